@@ -1,0 +1,17 @@
+// The calling thread's last-error value, as GetLastError/SetLastError keep it.
+#ifndef MAKECOVER_PLATFORM_POSIX_LAST_ERROR_H_
+#define MAKECOVER_PLATFORM_POSIX_LAST_ERROR_H_
+
+#include "platform/platform.h"
+
+namespace plat::posix {
+
+DWORD LastError();
+void SetError(DWORD error);
+
+// Maps an errno value to the nearest Win32 error code.
+DWORD ErrorFromErrno(int error_number);
+
+}  // namespace plat::posix
+
+#endif  // MAKECOVER_PLATFORM_POSIX_LAST_ERROR_H_
