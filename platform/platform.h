@@ -67,12 +67,15 @@ constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr LONG ERROR_HANDLE_EOF = 38;
 constexpr LONG ERROR_SHARING_VIOLATION = 32;
 constexpr LONG ERROR_FILE_EXISTS = 80;
+constexpr LONG ERROR_BUFFER_OVERFLOW = 111;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr LONG ERROR_INVALID_NAME = 123;
 constexpr LONG ERROR_BAD_PATHNAME = 161;
 constexpr LONG ERROR_ALREADY_EXISTS = 183;
 constexpr LONG ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr LONG ERROR_MORE_DATA = 234;
+constexpr LONG ERROR_NOT_OWNER = 288;
 constexpr LONG ERROR_BAD_EXE_FORMAT = 193;
 constexpr LONG ERROR_MOD_NOT_FOUND = 126;
 constexpr LONG ERROR_INVALID_PRINTER_NAME = 1801;
@@ -98,6 +101,8 @@ constexpr DWORD FILE_SHARE_WRITE = 0x2;
 constexpr DWORD CREATE_NEW = 1;
 constexpr DWORD CREATE_ALWAYS = 2;
 constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD TRUNCATE_EXISTING = 5;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
@@ -107,6 +112,7 @@ constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
 
 // ---- Shell folders ---------------------------------------------------------------------------
 constexpr int CSIDL_APPDATA = 0x001A;
+constexpr int CSIDL_FLAG_CREATE = 0x8000;
 constexpr DWORD SHGFP_TYPE_CURRENT = 0;
 
 // ---- Synchronisation -------------------------------------------------------------------------
@@ -114,6 +120,7 @@ constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
 constexpr DWORD WAIT_ABANDONED = 0x00000080;
 constexpr DWORD WAIT_TIMEOUT = 0x00000102;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
+constexpr DWORD INFINITE = 0xFFFFFFFFu;
 
 // ---- Printer settings ------------------------------------------------------------------------
 constexpr DWORD DM_OUT_BUFFER = 2;
@@ -259,12 +266,11 @@ class Platform {
   // Print spooler
   virtual BOOL OpenPrinterA(LPCSTR printer_name, HANDLE* printer, void* defaults) = 0;
   virtual BOOL ClosePrinter(HANDLE printer) = 0;
-  virtual LONG DocumentPropertiesA(HWND window, HANDLE printer, LPCSTR device_name,
-                                   DEVMODEA* out, const DEVMODEA* in, DWORD mode) = 0;
+  virtual LONG DocumentPropertiesA(HWND window, HANDLE printer, LPCSTR device_name, DEVMODEA* out,
+                                   const DEVMODEA* in, DWORD mode) = 0;
 
   // GDI printing
-  virtual HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output,
-                        const DEVMODEA* init_data) = 0;
+  virtual HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* init_data) = 0;
   virtual BOOL DeleteDC(HDC dc) = 0;
   virtual int GetDeviceCaps(HDC dc, int index) = 0;
   virtual int StartDocA(HDC dc, const DOCINFOA* doc_info) = 0;
@@ -424,7 +430,6 @@ inline int EndDoc(HDC dc) { return Current().EndDoc(dc); }
 // The program's entry, called by the backend's process entry (WinMain on Windows; main on
 // Linux, which forms the command-line tail from argv[1..] joined by single blanks). Returns the
 // process exit code.
-int MakeCoverMain(plat::HINSTANCE instance, plat::HINSTANCE previous, char* command_tail,
-                  int show);
+int MakeCoverMain(plat::HINSTANCE instance, plat::HINSTANCE previous, char* command_tail, int show);
 
 #endif  // MAKECOVER_PLATFORM_PLATFORM_H_

@@ -1,0 +1,21 @@
+// The process entry on Linux: forms the command-line tail the program's entry expects and
+// hands over the program's instance handle.
+//
+// Built as its own object library (mc_posix_entry), not into mc_platform: only the program's
+// executable links it, so tests keep their own main.
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/module.h"
+
+int main(int argc, char** argv) {
+  // argv[1..] joined by single blanks; empty when there are no arguments. A writable copy: the
+  // program cuts the tail in place.
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  constexpr int kShowNormal = 1;
+  return MakeCoverMain(plat::posix::ProgramInstance(), nullptr, tail.data(), kShowNormal);
+}
