@@ -7,7 +7,9 @@
 // whole name. The folder is made 0700, the file 0600 with O_NOFOLLOW; the file is never
 // removed. The lock belongs to the handle's open file, so it is gone when the handle is
 // closed or the process ends in any way: a killed holder frees the mutex. The owning thread
-// may wait again (the mutex counts) and must release as often. An unnamed mutex is private to
+// may wait again (the mutex counts) and must release as often. A child forked without exec
+// shares the open file, and with it a lock taken through it, until it exits (descriptors are
+// closed on exec). An unnamed mutex is private to
 // the process.
 //
 // ERROR_ALREADY_EXISTS is not reported for a name that is in use (the file outlives its users,
