@@ -133,8 +133,8 @@ TEST(PeImage, ReadsStringTablesOfAResourceLibrary) {
     std::uint32_t id;
     std::optional<std::u16string> text;
   } cases[] = {
-      {1, u"Sender"}, {17, u"Fax \u00e9"}, {20, u""}, {2, u""},  // in a block, but empty
-      {40, std::nullopt},                                        // no such block
+      {1, u"Sender"},          {17, u"Fax \u00e9"}, {20, u""}, {2, u""},  // in a block, but empty
+      {40, std::nullopt},                                                 // no such block
       {0x10000, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -154,8 +154,10 @@ TEST(PeImage, RefusesInconsistentHeaders) {
       {"e_lfanew past the end", [](auto& b) { PeBuilder::Put32(b, 0x3C, 0xFFFFFFF0u); }},
       {"e_lfanew near the end", [](auto& b) { PeBuilder::Put32(b, 0x3C, b.size() - 8); }},
       {"no PE signature", [](auto& b) { b[PeBuilder::kNtHeaders + 2] = 'X'; }},
-      {"unknown optional magic", [](auto& b) { PeBuilder::Put16(b, PeBuilder::kOptionalHeader, 0x107); }},
-      {"optional header too small", [](auto& b) { PeBuilder::Put16(b, PeBuilder::kNtHeaders + 20, 64); }},
+      {"unknown optional magic",
+       [](auto& b) { PeBuilder::Put16(b, PeBuilder::kOptionalHeader, 0x107); }},
+      {"optional header too small",
+       [](auto& b) { PeBuilder::Put16(b, PeBuilder::kNtHeaders + 20, 64); }},
       {"too many data directories",
        [](auto& b) { PeBuilder::Put32(b, PeBuilder::kOptionalHeader + 92, 17); }},
       {"too many sections", [](auto& b) { PeBuilder::Put16(b, PeBuilder::kNtHeaders + 6, 97); }},

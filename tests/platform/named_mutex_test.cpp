@@ -68,7 +68,8 @@ class Holder {
       ::close(up[0]);
       ::close(down[1]);
       const plat::HANDLE mutex = px::CreateMutexA(nullptr, plat::FALSE, name);
-      const bool taken = mutex != nullptr && px::WaitForSingleObject(mutex, 0) == plat::WAIT_OBJECT_0;
+      const bool taken =
+          mutex != nullptr && px::WaitForSingleObject(mutex, 0) == plat::WAIT_OBJECT_0;
       const char report = taken ? 'y' : 'n';
       (void)!::write(up[1], &report, 1);
       char command = 0;

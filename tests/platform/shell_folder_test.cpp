@@ -14,8 +14,9 @@ TEST(SHGetFolderPathA, GivesPrivateAppDataUnderRoot) {
   mctest::TempRoot root;
   for (const int csidl : {plat::CSIDL_APPDATA, plat::CSIDL_APPDATA | plat::CSIDL_FLAG_CREATE}) {
     char path[plat::MAX_PATH] = "junk";
-    EXPECT_EQ(plat::posix::SHGetFolderPathA(nullptr, csidl, nullptr, plat::SHGFP_TYPE_CURRENT, path),
-              plat::S_OK);
+    EXPECT_EQ(
+        plat::posix::SHGetFolderPathA(nullptr, csidl, nullptr, plat::SHGFP_TYPE_CURRENT, path),
+        plat::S_OK);
     EXPECT_EQ(std::string(path), (root / "AppData").string());
     struct stat st {};
     ASSERT_EQ(::stat(path, &st), 0);

@@ -55,7 +55,9 @@ TEST(GetTempPathA, FollowsWin32LengthRules) {
     DWORD result;
     bool copied;
   } cases[] = {
-      {MAX_PATH, length, true}, {length + 1, length, true}, {length, length + 1, false},
+      {MAX_PATH, length, true},
+      {length + 1, length, true},
+      {length, length + 1, false},
       {0, length + 1, false},
   };
   for (const Case& c : cases) {

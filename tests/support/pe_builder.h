@@ -30,14 +30,14 @@ class PeBuilder {
     Put32(out, 0x3C, kNtHeaders);
     out[kNtHeaders] = 'P';
     out[kNtHeaders + 1] = 'E';
-    Put16(out, kNtHeaders + 4, 0x14C);         // i386
-    Put16(out, kNtHeaders + 6, 1);             // one section
+    Put16(out, kNtHeaders + 4, 0x14C);  // i386
+    Put16(out, kNtHeaders + 6, 1);      // one section
     Put16(out, kNtHeaders + 20, kOptionalSize);
-    Put16(out, kNtHeaders + 22, 0x2102);       // DLL, 32-bit, executable
-    Put16(out, kOptionalHeader, 0x10B);        // PE32
+    Put16(out, kNtHeaders + 22, 0x2102);           // DLL, 32-bit, executable
+    Put16(out, kOptionalHeader, 0x10B);            // PE32
     Put32(out, kOptionalHeader + 28, 0x10000000);  // image base
-    Put32(out, kOptionalHeader + 32, 0x1000);  // section alignment
-    Put32(out, kOptionalHeader + 36, 0x200);   // file alignment
+    Put32(out, kOptionalHeader + 32, 0x1000);      // section alignment
+    Put32(out, kOptionalHeader + 36, 0x200);       // file alignment
     Put32(out, kOptionalHeader + 56, kSectionRva + Align(rsrc.size(), 0x1000));
     Put32(out, kOptionalHeader + 60, kRawData);  // size of headers
     Put32(out, kOptionalHeader + 92, 16);        // data directories
@@ -58,7 +58,8 @@ class PeBuilder {
 
   static void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 
   static void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
@@ -106,8 +107,8 @@ class PeBuilder {
     std::size_t i = 0;
     for (const auto& [block_id, texts] : blocks) {
       type_entries.push_back({block_id, static_cast<std::uint32_t>(lang_dirs + 24 * i)});
-      Directory(b, lang_dirs + 24 * i, {{language, static_cast<std::uint32_t>(data_entries + 16 * i)}},
-                false);
+      Directory(b, lang_dirs + 24 * i,
+                {{language, static_cast<std::uint32_t>(data_entries + 16 * i)}}, false);
       std::vector<std::uint8_t> table;
       for (const std::u16string& text : texts) {
         table.push_back(static_cast<std::uint8_t>(text.size()));
