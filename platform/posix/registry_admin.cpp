@@ -28,8 +28,8 @@ LONG RegistryEnumValues(HKEY key, std::vector<RegistryValue>* values) {
   if (resolved != ERROR_SUCCESS) return resolved;
   std::lock_guard<std::mutex> guard(hive->lock());
   int rc = SQLITE_OK;
-  Statement stmt = hive->Prepare(
-      "SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY rowid", &rc);
+  Statement stmt =
+      hive->Prepare("SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY rowid", &rc);
   if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
   stmt.BindInt(1, id);
   while ((rc = stmt.Step()) == SQLITE_ROW) {
@@ -47,8 +47,7 @@ LONG RegistryEnumSubKeys(HKEY key, std::vector<std::string>* names) {
   if (resolved != ERROR_SUCCESS) return resolved;
   std::lock_guard<std::mutex> guard(hive->lock());
   int rc = SQLITE_OK;
-  Statement stmt =
-      hive->Prepare("SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY name", &rc);
+  Statement stmt = hive->Prepare("SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY name", &rc);
   if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
   stmt.BindInt(1, id);
   while ((rc = stmt.Step()) == SQLITE_ROW) names->push_back(stmt.ColumnText(0));
@@ -92,8 +91,7 @@ LONG RegistryDeleteValue(HKEY key, LPCSTR value_name) {
   stmt.BindText(2, value_name != nullptr ? value_name : "");
   rc = stmt.Step();
   if (rc != SQLITE_DONE) return ErrorFromSqlite(rc);
-  return sqlite3_changes(sqlite3_db_handle(stmt.get())) > 0 ? ERROR_SUCCESS
-                                                             : ERROR_FILE_NOT_FOUND;
+  return sqlite3_changes(sqlite3_db_handle(stmt.get())) > 0 ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LONG RegistryDeleteTree(HKEY key, LPCSTR sub_key) {
@@ -107,8 +105,8 @@ LONG RegistryDeleteTree(HKEY key, LPCSTR sub_key) {
     std::lock_guard<std::mutex> guard(hive.lock());
     Transaction transaction(hive);
     int rc = transaction.BeginImmediate();
-    for (const char* table_sql : {"DELETE FROM reg_values WHERE key IN tree",
-                                  "DELETE FROM reg_keys WHERE id IN tree"}) {
+    for (const char* table_sql :
+         {"DELETE FROM reg_values WHERE key IN tree", "DELETE FROM reg_keys WHERE id IN tree"}) {
       if (rc != SQLITE_OK) break;
       const std::string sql = std::string(kTreeKeys) + table_sql;
       Statement stmt = hive.Prepare(sql.c_str(), &rc);
@@ -136,9 +134,11 @@ bool RegistryIntegrityOk(std::string* problem) {
   int rc = SQLITE_OK;
   {
     Statement stmt = hive->Prepare("PRAGMA integrity_check", &rc);
-    while (rc == SQLITE_OK && (rc = stmt.Step()) == SQLITE_ROW) {
-      const std::string line = stmt.ColumnText(0);
-      if (line != "ok") *problem += (problem->empty() ? "" : "\n") + line;
+    if (rc == SQLITE_OK) {
+      while ((rc = stmt.Step()) == SQLITE_ROW) {
+        const std::string line = stmt.ColumnText(0);
+        if (line != "ok") *problem += (problem->empty() ? "" : "\n") + line;
+      }
     }
     if (rc != SQLITE_DONE) {
       *problem = "integrity check failed (SQLite result " + std::to_string(rc) + ")";

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 constexpr int kSchemaVersion = 1;
+constexpr int kSetupRetryMs = 5;
 
 constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS reg_keys("
@@ -57,6 +58,15 @@ int QueryInt(sqlite3* db, const char* sql, std::int64_t* value) {
 
 int UseWriteAheadLog(sqlite3* db) {
   sqlite3_stmt* raw = nullptr;
+  {
+    // The mode is kept in the file: a hive in WAL mode already needs no lock to say so.
+    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    Statement current(raw);
+    rc = current.Step();
+    if (rc != SQLITE_ROW) return rc;
+    if (current.ColumnText(0) == "wal") return SQLITE_OK;
+  }
   int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
   if (rc != SQLITE_OK) return rc;
   Statement stmt(raw);
@@ -129,8 +139,7 @@ int Statement::BindInt(int index, std::int64_t value) {
 }
 
 int Statement::BindText(int index, std::string_view text) {
-  return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                             SQLITE_UTF8);
+  return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 int Statement::BindBlob(int index, const void* data, std::size_t size) {
@@ -141,9 +150,7 @@ int Statement::BindBlob(int index, const void* data, std::size_t size) {
 
 int Statement::Step() { return sqlite3_step(stmt_); }
 
-std::int64_t Statement::ColumnInt(int column) const {
-  return sqlite3_column_int64(stmt_, column);
-}
+std::int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 std::string Statement::ColumnText(int column) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);
@@ -170,12 +177,20 @@ std::shared_ptr<Hive> Hive::Open(LONG* error) {
   if (*error != ERROR_SUCCESS) return nullptr;
 
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   DbPtr db(raw);  // sqlite3_open_v2 may hand back a connection even when it fails
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  if (rc == SQLITE_OK) rc = UseWriteAheadLog(db.get());
-  if (rc == SQLITE_OK) rc = EnsureSchema(db.get());
+  // Switching a new hive to WAL and making its schema can report SQLITE_BUSY at once, without
+  // the busy handler, while another process does the same: such setup is tried again.
+  for (int waited_ms = 0; rc == SQLITE_OK;) {
+    rc = UseWriteAheadLog(db.get());
+    if (rc == SQLITE_OK) rc = EnsureSchema(db.get());
+    if ((rc & 0xff) != SQLITE_BUSY || waited_ms >= kBusyTimeoutMs) break;
+    sqlite3_sleep(kSetupRetryMs);
+    waited_ms += kSetupRetryMs;
+    rc = SQLITE_OK;
+  }
   if (rc != SQLITE_OK) {
     *error = ErrorFromSqlite(rc);
     return nullptr;
