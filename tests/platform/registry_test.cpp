@@ -203,13 +203,15 @@ TEST(Registry, SecondConnectionSeesWrites) {
     ASSERT_EQ(SetBytes(writer.get(), "DoingCP", {round}), plat::ERROR_SUCCESS);
     EXPECT_EQ(Get(reader.get(), "DoingCP"), std::vector<BYTE>{round});
   }
+  // The hive and the files SQLite keeps beside it while it is open are the owner's alone.
+  for (const char* file : {"registry.sqlite3", "registry.sqlite3-wal", "registry.sqlite3-shm"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat((root / file).c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+  }
   writer.reset();
   reader.reset();
   EXPECT_EQ(Get(Open("SOFTWARE\\orvel\\FAX1").get(), "DoingCP"), std::vector<BYTE>{1});
-
-  struct stat info {};
-  ASSERT_EQ(::stat((root / "registry.sqlite3").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(Registry, BadHandlesAndDeletedKeysFail) {
