@@ -1,6 +1,11 @@
 // The built program, started the way the fax driver starts it, in a private root; what it left
 // is read back through makecover-reg and from the files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -205,6 +210,45 @@ TEST_F(MakecoverTest, AJobFileHeldOpenCountsAsMissing) {
   EXPECT_TRUE(Temp(".tmp1").empty());
   EXPECT_EQ(Value("DoingCP"), "00");
   plat::CloseHandle(held);
+}
+
+TEST_F(MakecoverTest, SimultaneousRunsForOnePrinterNeverOverlap) {
+  WriteJob(mctest::Job{}.Bytes());
+  const std::string program = (mctest::BinDir() / "makecover").string();
+  std::vector<pid_t> runs;
+  for (int i = 0; i < 20; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null_fd = ::open("/dev/null", O_RDWR);
+      ::dup2(null_fd, 1);
+      ::dup2(null_fd, 2);
+      ::execl(program.c_str(), program.c_str(), kTail.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    runs.push_back(pid);
+  }
+  for (const pid_t pid : runs) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  // Each printing run's page lies between its name's creation and its page's rename; one run's
+  // span must end before the next one's begins.
+  struct Span {
+    fs::file_time_type begin, end;
+  };
+  std::vector<Span> spans;
+  for (const fs::path& name : Temp(".tmp")) {
+    const fs::path page = name.string() + "1";
+    ASSERT_TRUE(fs::exists(page)) << page;
+    spans.push_back({fs::last_write_time(name), fs::last_write_time(page)});
+  }
+  ASSERT_FALSE(spans.empty());
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_GE(spans[i].begin, spans[i - 1].end);
+  EXPECT_EQ(Value("DoingCP"), "00");
+  EXPECT_EQ(Value("CurrentCoverPageFilesName"), kZeroName);
+  EXPECT_EQ(RunProgram("makecover-reg", {"check"}).exit_code, 0);
 }
 
 }  // namespace
