@@ -300,6 +300,15 @@ TEST(MakecoverJobTest, ShowDecodesWhatWriteStored) {
   EXPECT_EQ(fields["Receiver1.Fax"], "03-1234");
   EXPECT_EQ(fields["Receiver2.Name"], "Bob");
 
+  // Bytes that are no text of the code page, and line breaks, show escaped on one line.
+  std::string raw(2004, '\0');
+  raw.replace(1458, 5, "a\nb\x81\xE9");
+  std::ofstream(root / "raw.dat", std::ios::binary) << raw;
+  WriteSystemIni(root, 1252);
+  r = RunTool(root, {"show", (root / "raw.dat").string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ShowFields(r.out)["Comment"], "a\\x0Ab\\x81\\xE9");
+
   for (const std::size_t size : {2003u, 2005u, 1174u}) {
     const fs::path odd = root / ("odd" + std::to_string(size));
     std::ofstream(odd, std::ios::binary) << std::string(size, 'x');
