@@ -5,7 +5,7 @@
 #
 #   e2e.sh BIN_DIR        (WINEPREFIX set up, setup_printer.exe already run)
 #
-# BIN_DIR holds makecover.exe, QEVAREC.DLL, QEVBREC.DLL and makecover.INI. Exits 1 when a check
+# BIN_DIR holds makecover.exe, hold_guard.exe, QEVAREC.DLL, QEVBREC.DLL and makecover.INI. Exits 1 when a check
 # fails.
 set -u
 bin=$(cd "$1" && pwd)
@@ -61,15 +61,16 @@ fresh() {
 
 count() { find "$temp" -maxdepth 1 -name "$1" | wc -l; }
 
-# Checks one spooled page file: PostScript, one page, something drawn; prints its text.
-page_text() {
-  local file=$1 pages
+# Checks one spooled page file: PostScript, one page, something drawn. Leaves the page's text,
+# as ghostscript reads it back, in $text.
+check_page() {
+  local file=$1 boxes
+  text=""
   head -c 4 "$file" | grep -q '%!PS' || fail "$(basename "$file") is not PostScript"
-  pages=$(gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox "$file" 2>&1 | grep -c '^%%BoundingBox')
-  [ "$pages" -eq 1 ] || fail "$(basename "$file") has $pages pages"
-  gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox "$file" 2>&1 | grep -q '^%%BoundingBox: 0 0 0 0' &&
-    fail "$(basename "$file") is blank"
-  gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=txtwrite -sOutputFile=- "$file" 2>/dev/null
+  boxes=$(gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox "$file" 2>&1 | grep '^%%BoundingBox')
+  [ "$(grep -c . <<<"$boxes")" -eq 1 ] || fail "$(basename "$file") has not exactly one page"
+  [ "$boxes" = '%%BoundingBox: 0 0 0 0' ] && fail "$(basename "$file") is blank"
+  text=$(gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=txtwrite -sOutputFile=- "$file" 2>/dev/null)
 }
 
 # A run that printed: the guard is free again, no name stays published, every temporary file
@@ -97,7 +98,8 @@ check_printed 3
 seen=""
 for page in "$temp"/CP_*.tmp1; do
   [ -e "$page" ] || continue
-  names=$(page_text "$page" | grep -o 'Receiver[0-9] Name' | cut -d' ' -f1 | sort -u)
+  check_page "$page"
+  names=$(grep -o 'Receiver[0-9] Name' <<<"$text" | cut -d' ' -f1 | sort -u)
   [ "$(grep -c . <<<"$names")" -eq 1 ] || fail "$(basename "$page") shows receivers: $names"
   seen="$seen $names"
 done
@@ -112,7 +114,7 @@ for driver in "$driver_a" "$driver_b"; do
   check_printed 1
   for page in "$temp"/CP_*.tmp1; do
     [ -e "$page" ] || continue
-    text=$(page_text "$page")
+    check_page "$page"
     for want in 'Receiver1 Name' 'Receiver2 Name' 'Sender Person' 'Sender Company'; do
       grep -q "$want" <<<"$text" || fail "the page lacks \"$want\""
     done
@@ -122,11 +124,22 @@ for driver in "$driver_a" "$driver_b"; do
 done
 
 # --- Refusals: a run under way, unusable settings, an empty tail -------------------------------
-fresh "guard already taken"
+# DoingCP left at 1 by a run that died: nobody holds the run's lock, so the guard is taken over.
+fresh "guard left behind by a dead run"
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
+wine reg add "$key" /v DoingCP /t REG_BINARY /d 01 /f >/dev/null
+run_cover "Fax1!$driver_a"
+check_printed 1
+
+# A run under way holds the lock and DoingCP is 1: the new run is refused and touches nothing.
+fresh "run under way"
 python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
 wine reg add "$key" /v DoingCP /t REG_BINARY /d 01 /f >/dev/null
 wine reg add "$key" /v CurrentCoverPageFilesName /t REG_BINARY /d 4142 /f >/dev/null
-run_cover "Fax1!$driver_a"
+# shellcheck disable=SC2086
+(cd "$bin" && wine hold_guard.exe Fax1 makecover.exe Fax1!$driver_a)
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
 [ "$(reg_value DoingCP)" = 01 ] || fail "DoingCP is $(reg_value DoingCP), not 01"
 [ "$(reg_value CurrentCoverPageFilesName)" = 4142 ] || fail "CurrentCoverPageFilesName changed"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
