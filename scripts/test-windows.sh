@@ -8,6 +8,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
 cross=$build/cross
+mkdir -p "$build"
 
 need=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64)
@@ -16,7 +17,7 @@ command -v gs >/dev/null || need+=(ghostscript)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing ${need[*]}"
   if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"; } \
-      >"$build.apt.log" 2>&1; then
+      >"$build/apt.log" 2>&1; then
     echo "apt-get failed, see $build.apt.log"
   fi
 fi
