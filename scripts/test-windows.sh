@@ -18,7 +18,7 @@ if [ ${#need[@]} -gt 0 ]; then
   echo "installing ${need[*]}"
   if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"; } \
       >"$build/apt.log" 2>&1; then
-    echo "apt-get failed, see $build.apt.log"
+    echo "apt-get failed, see $build/apt.log"
   fi
 fi
 if ! command -v wine >/dev/null; then
