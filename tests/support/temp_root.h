@@ -1,4 +1,5 @@
-// A fresh, private MAKECOVER_ROOT for one test; removed (with everything in it) afterwards.
+// A fresh, private MAKECOVER_ROOT for one test, with TMPDIR unset so that temporary files land in
+// it too; removed (with everything in it) afterwards.
 #ifndef MAKECOVER_TESTS_SUPPORT_TEMP_ROOT_H_
 #define MAKECOVER_TESTS_SUPPORT_TEMP_ROOT_H_
 
@@ -18,6 +19,11 @@ class TempRoot {
     had_old_ = old != nullptr;
     if (had_old_) old_ = old;
     ::setenv("MAKECOVER_ROOT", path_.c_str(), 1);
+    // Temporary files go to <root>/Temp unless TMPDIR names another folder: keep them here.
+    const char* tmpdir = std::getenv("TMPDIR");
+    had_tmpdir_ = tmpdir != nullptr;
+    if (had_tmpdir_) old_tmpdir_ = tmpdir;
+    ::unsetenv("TMPDIR");
   }
   ~TempRoot() {
     if (had_old_) {
@@ -25,6 +31,7 @@ class TempRoot {
     } else {
       ::unsetenv("MAKECOVER_ROOT");
     }
+    if (had_tmpdir_) ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -38,6 +45,8 @@ class TempRoot {
   std::filesystem::path path_;
   std::string old_;
   bool had_old_ = false;
+  std::string old_tmpdir_;
+  bool had_tmpdir_ = false;
 };
 
 }  // namespace mctest

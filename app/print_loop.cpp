@@ -1,0 +1,207 @@
+#include "app/print_loop.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "app/devmode_fields.h"
+#include "app/page_metrics.h"
+#include "platform/narrow_text.h"
+#include "render/render_cover_page.h"
+#include "store/output_file_name.h"
+#include "store/registry_values.h"
+
+namespace mc {
+namespace {
+
+// The current settings (read from the driver, then changed by the job) and the merged settings
+// (the driver's answer, used for the device context), each of the size the driver reports.
+struct SettingsBuffers {
+  std::unique_ptr<std::uint8_t[]> current;
+  std::unique_ptr<std::uint8_t[]> merged;
+  std::size_t size = 0;
+
+  DevModeFields Current() const { return DevModeFields(current.get(), size); }
+  DevModeFields Merged() const { return DevModeFields(merged.get(), size); }
+};
+
+class PrinterHandle {
+ public:
+  PrinterHandle() = default;
+  ~PrinterHandle() { Close(); }
+  PrinterHandle(const PrinterHandle&) = delete;
+  PrinterHandle& operator=(const PrinterHandle&) = delete;
+  bool Open(const char* name) { return plat::OpenPrinterA(name, &handle_, nullptr) != 0; }
+  void Close() {
+    if (handle_ != nullptr) plat::ClosePrinter(handle_);
+    handle_ = nullptr;
+  }
+  plat::HANDLE get() const { return handle_; }
+
+ private:
+  plat::HANDLE handle_ = nullptr;
+};
+
+class DeviceContext {
+ public:
+  explicit DeviceContext(plat::HDC dc) : dc_(dc) {}
+  ~DeviceContext() {
+    if (dc_ != nullptr) plat::DeleteDC(dc_);
+  }
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
+  plat::HDC get() const { return dc_; }
+
+ private:
+  plat::HDC dc_;
+};
+
+// Asks the driver for its settings size and takes both buffers; false when the driver reports an
+// error, a size too small to hold the fields the loop writes, or no memory can be had.
+bool AllocateSettings(plat::HANDLE printer, const char* printer_name, SettingsBuffers* buffers) {
+  const plat::LONG size = plat::DocumentPropertiesA(nullptr, printer, printer_name, nullptr,
+                                                    nullptr, 0);
+  if (size < static_cast<plat::LONG>(kSmallestDevMode)) return false;
+  buffers->size = static_cast<std::size_t>(size);
+  buffers->current.reset(new (std::nothrow) std::uint8_t[buffers->size]());
+  buffers->merged.reset(new (std::nothrow) std::uint8_t[buffers->size]());
+  return buffers->current && buffers->merged;
+}
+
+void PutJobIntoSettings(const JobSettings& settings, const DevModeFields& current) {
+  current.SetPaperSize(settings.PaperSize());
+  current.SetYResolution(settings.YResolution());
+  current.SetOrientation(settings.Orientation());
+  current.SetPaperLength(settings.PaperLength());
+  current.SetPaperWidth(settings.PaperWidth());
+}
+
+void AskForColour(const DevModeFields& current) {
+  if ((current.Fields() & plat::DM_COLOR) != 0 && current.Color() == plat::DMCOLOR_MONOCHROME) {
+    current.SetColor(plat::DMCOLOR_COLOR);
+  }
+}
+
+// A job without a paper width or length takes the dimension from the driver's merged settings,
+// else from its paper-size code. False when neither knows it: such a page cannot be laid out.
+bool CompletePaperDimensions(const JobSettings& settings, const DevModeFields& merged) {
+  short standard_width = 0;
+  short standard_length = 0;
+  const bool standard =
+      StandardPaperDimensions(settings.PaperSize(), &standard_width, &standard_length);
+  if (settings.PaperWidth() == 0) {
+    if (merged.PaperWidth() > 0) {
+      settings.SetPaperWidth(merged.PaperWidth());
+    } else if (standard) {
+      settings.SetPaperWidth(standard_width);
+    }
+  }
+  if (settings.PaperLength() == 0) {
+    if (merged.PaperLength() > 0) {
+      settings.SetPaperLength(merged.PaperLength());
+    } else if (standard) {
+      settings.SetPaperLength(standard_length);
+    }
+  }
+  return settings.PaperWidth() != 0 && settings.PaperLength() != 0;
+}
+
+// Prepares the settings and the page metrics; false when no page can be printed.
+bool SetUpPrinter(const char* printer_name, const JobSettings& settings,
+                  SettingsBuffers* buffers) {
+  PrinterHandle printer;
+  if (!printer.Open(printer_name)) return false;
+  if (!AllocateSettings(printer.get(), printer_name, buffers)) return false;
+  const DevModeFields current = buffers->Current();
+  const DevModeFields merged = buffers->Merged();
+  plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, current.devmode(), nullptr,
+                            plat::DM_OUT_BUFFER);
+  PutJobIntoSettings(settings, current);
+  AskForColour(current);
+  plat::DocumentPropertiesA(nullptr, printer.get(), printer_name,
+                            merged.devmode(), current.devmode(), plat::DM_IN_BUFFER | plat::DM_OUT_BUFFER);
+  printer.Close();
+  if (!CompletePaperDimensions(settings, merged)) return false;
+  SetPageMetrics(ComputePageMetrics(settings.PaperWidth(), settings.PaperLength(),
+                                    settings.Orientation(), settings.YResolution()));
+  return true;
+}
+
+// One page: a new published name, the job spooled to it with "1" appended, the name cleared.
+// False when no usable name could be made; printing stops there.
+bool PrintPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA* doc_info,
+               const JobSettings& settings, std::int16_t receiver_index) {
+  OutputFileName name = MakeOutputFileName();
+  if (!name) return false;
+  // An empty name (the system made none) or one that leaves no room for the "1" is no name.
+  if (name[0] == '\0' || !plat::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
+    ClearCoverPageFileName();
+    return false;
+  }
+  doc_info->lpszOutput = name.get();
+  PrintCoverPage(dc, printer_name, *doc_info, settings, receiver_index);
+  doc_info->lpszOutput = nullptr;
+  ClearCoverPageFileName();
+  return true;
+}
+
+}  // namespace
+
+bool StandardPaperDimensions(short paper_size, short* width, short* length) {
+  struct Paper {
+    short code, width, length;
+  };
+  static constexpr Paper kPapers[] = {
+      {plat::DMPAPER_LETTER, 2159, 2794}, {plat::DMPAPER_LEGAL, 2159, 3556},
+      {8 /* A3 */, 2970, 4200},           {plat::DMPAPER_A4, 2100, 2970},
+      {11 /* A5 */, 1480, 2100},          {12 /* B4 (JIS) */, 2570, 3640},
+      {13 /* B5 (JIS) */, 1820, 2570},
+  };
+  for (const Paper& paper : kPapers) {
+    if (paper.code == paper_size) {
+      *width = paper.width;
+      *length = paper.length;
+      return true;
+    }
+  }
+  return false;
+}
+
+void PrintCoverPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA doc_info,
+                    const JobSettings& settings, std::int16_t receiver_index) {
+  plat::StartDocA(dc, &doc_info);
+  plat::StartPage(dc);
+  RenderCoverPage(dc, settings, receiver_index, printer_name);
+  plat::EndPage(dc);
+  plat::EndDoc(dc);
+}
+
+void RunPrintLoop(const char* printer_name, const JobSettings& settings) {
+  SettingsBuffers buffers;
+  if (!SetUpPrinter(printer_name, settings, &buffers)) return;
+
+  DeviceContext dc(plat::CreateDCA("WINSPOOL", printer_name, nullptr,
+                                   reinterpret_cast<const plat::DEVMODEA*>(buffers.merged.get())));
+  if (dc.get() == nullptr) return;
+
+  plat::DOCINFOA doc_info{};
+  doc_info.cbSize = sizeof(plat::DOCINFOA);
+  doc_info.lpszDocName = kCoverPageDocName;
+  doc_info.lpszOutput = nullptr;
+  doc_info.lpszDatatype = nullptr;
+  doc_info.fwType = 0;
+
+  if (settings.ReceiversOn() && settings.PagePerReceiver()) {
+    const std::int16_t count = settings.ReceiverCount();
+    for (std::int32_t index = 1; index <= count; ++index) {
+      if (!PrintPage(dc.get(), printer_name, &doc_info, settings,
+                     static_cast<std::int16_t>(index))) {
+        break;
+      }
+    }
+  } else {
+    PrintPage(dc.get(), printer_name, &doc_info, settings, -1);
+  }
+}
+
+}  // namespace mc

@@ -1,0 +1,34 @@
+// The printer setup and print loop: the job's paper, orientation and resolution go into the
+// printer's settings, the page metrics are set once, one device context is made on the printer,
+// and every page is a print job of its own ("MAKE COVER PAGE"), spooled to a new temporary name
+// with "1" appended while the name without it is published in the printer's key.
+#ifndef MAKECOVER_APP_PRINT_LOOP_H_
+#define MAKECOVER_APP_PRINT_LOOP_H_
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "store/job_settings.h"
+
+namespace mc {
+
+constexpr char kCoverPageDocName[] = "MAKE COVER PAGE";
+
+// Prints the run's pages. No page is printed when the printer cannot be opened or its settings
+// cannot be had (the page metrics would stay zero), when the paper's width or length is 0 and
+// neither the printer's merged settings nor the paper-size code tell it, or when no device
+// context results. Printing stops at the first page for which no usable output name can be made.
+void RunPrintLoop(const char* printer_name, const JobSettings& settings);
+
+// One print job of one page: StartDocA, StartPage, RenderCoverPage, EndPage, EndDoc; all five
+// run whatever each returns.
+void PrintCoverPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA doc_info,
+                    const JobSettings& settings, std::int16_t receiver_index);
+
+// Width and length in tenths of a millimetre of the standard paper `paper_size`; false for codes
+// without a fixed size.
+bool StandardPaperDimensions(short paper_size, short* width, short* length);
+
+}  // namespace mc
+
+#endif  // MAKECOVER_APP_PRINT_LOOP_H_

@@ -1,0 +1,51 @@
+// The per-printer run guard.
+//
+// The driver sees the guard as the one-byte value DoingCP under the printer's key: 1 while a
+// run for that printer is under way, 0 (or absent) when none is. Two things are added to that
+// value, which keeps its meaning:
+//  - Test and set are one step: a run first takes an OS lock named after the key (a named mutex
+//    in the session namespace on Windows, an flock-ed file in the emulation) and holds it until
+//    its end. A second run that cannot take the lock is refused at once, touching nothing.
+//  - A run that holds the lock and still finds DoingCP at 1 knows the run that set it died (the
+//    lock dies with its process) and takes the guard over instead of refusing every later job.
+// When the lock cannot be made at all, the registry value alone decides, as it always did.
+#ifndef MAKECOVER_APP_RUN_GUARD_H_
+#define MAKECOVER_APP_RUN_GUARD_H_
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "store/heap_block.h"
+
+namespace mc {
+
+// "Local\makecover-guard-" and 16 hex digits of the FNV-1a hash of the key path with ASCII
+// letters upper-cased (the registry does not tell case apart, so neither may the lock).
+std::string GuardLockName(const char* key_path);
+
+class RunGuard {
+ public:
+  RunGuard() = default;
+  ~RunGuard();
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+
+  // Tests and takes the guard of the current ProgramKey: true when this run may go on, with
+  // DoingCP set to 1. False when another run holds it, or when its byte cannot be read; then
+  // nothing has been written.
+  bool Take();
+
+  // Sets DoingCP back to 0 (only after a successful Take) and gives up the lock.
+  void Release();
+
+ private:
+  plat::HANDLE lock_ = nullptr;
+  bool lock_held_ = false;
+  bool taken_ = false;
+  HeapBlock guard_byte_;  // kept for the whole run
+};
+
+}  // namespace mc
+
+#endif  // MAKECOVER_APP_RUN_GUARD_H_

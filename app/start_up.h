@@ -1,0 +1,27 @@
+// Start-up and job control: the frame of one run.
+//
+// The tail "Printer!Driver" names the fax printer and its driver. Start-up derives the layout
+// template's path, the label library and the printer's registry key, takes the printer's run
+// guard, clears the published page name, loads the label library, loads and checks the job
+// settings file "<application data>\<stem>-FAX_INFO.dat", runs the print loop when the settings
+// are usable, and at the end releases the guard and the label library. It shows nothing and
+// always returns 0.
+//
+// Names that cannot be formed exactly (a program path whose parts do not fit 9/255/31/9
+// characters, a printer name of more than 240 characters) end the run before anything is read
+// or written: a name is never cut into the name of another printer's key or files. A job
+// settings path of more than 259 characters, or an application-data folder that cannot be had,
+// counts as a missing job file. A tail without "!" is the printer name whole, with an empty
+// driver name.
+#ifndef MAKECOVER_APP_START_UP_H_
+#define MAKECOVER_APP_START_UP_H_
+
+#include "platform/platform.h"
+
+namespace mc {
+
+int RunStartUp(plat::HINSTANCE instance, char* tail);
+
+}  // namespace mc
+
+#endif  // MAKECOVER_APP_START_UP_H_

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages makecover builds and tests with, when any is missing.
+# Usage: scripts/deps.sh [--windows]   (--windows adds the MinGW-w64 cross compiler and Wine)
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libsqlite3-dev sqlite3
+  libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-liberation2
+  libtiff-dev libtiff-tools libpng-dev imagemagick
+  libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
+  clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+)
+if [[ "${1:-}" == "--windows" ]]; then
+  packages+=(wine wine64 ghostscript)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]} == 0)); then exit 0; fi
+
+echo "Installing: ${missing[*]}" >&2
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,34 @@
+#include "store/output_file_name.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "store/program_key.h"
+#include "store/registry_values.h"
+
+namespace mc {
+
+OutputFileName MakeOutputFileName() {
+  OutputFileName name(static_cast<char*>(std::malloc(kCoverPageFileNameSize)));
+  if (!name) return name;
+  std::memset(name.get(), 0, kCoverPageFileNameSize);
+
+  char folder[plat::MAX_PATH] = {};
+  plat::GetTempPathA(sizeof folder, folder);
+  if (plat::GetTempFileNameA(folder, "CP_", 0, name.get()) == 0) {
+    // Whatever a failed call left in the buffer is not a name.
+    std::memset(name.get(), 0, kCoverPageFileNameSize);
+  }
+  name[kCoverPageFileNameSize - 1] = '\0';
+  WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kCurrentCoverPageFilesName,
+                   reinterpret_cast<const plat::BYTE*>(name.get()), kCoverPageFileNameSize);
+  return name;
+}
+
+void ClearCoverPageFileName() {
+  const plat::BYTE zeros[kCoverPageFileNameSize] = {};
+  WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kCurrentCoverPageFilesName, zeros,
+                   kCoverPageFileNameSize);
+}
+
+}  // namespace mc

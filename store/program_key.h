@@ -1,0 +1,24 @@
+// ProgramKey: the per-printer registry key under HKEY_CURRENT_USER, "SoftWare\ORVEL\" followed by
+// the printer name (at most 255 characters in all). Start-up sets it once; every registry
+// operation of the run uses it.
+#ifndef MAKECOVER_STORE_PROGRAM_KEY_H_
+#define MAKECOVER_STORE_PROGRAM_KEY_H_
+
+#include <cstddef>
+#include <string_view>
+
+namespace mc {
+
+constexpr std::size_t kProgramKeySize = 256;
+constexpr char kProgramKeyBase[] = "SoftWare\\ORVEL\\";
+
+// Composes the key for `printer_name`. False, with the key left empty, when the path would not
+// fit its 256 bytes: a long name is never cut into the key of another printer.
+bool SetProgramKey(std::string_view printer_name);
+
+// The key path set last (empty before the first SetProgramKey).
+const char* ProgramKey();
+
+}  // namespace mc
+
+#endif  // MAKECOVER_STORE_PROGRAM_KEY_H_

@@ -1,0 +1,292 @@
+// The print loop on the emulated printer, watched through a PlatformWrapper.
+#include "app/print_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/devmode_fields.h"
+#include "app/page_metrics.h"
+#include "store/program_key.h"
+#include "store/registry_values.h"
+#include "tests/support/job_file.h"
+#include "tests/support/temp_root.h"
+
+namespace mc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PublishedName() {
+  HeapBlock value = ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(),
+                                    kCurrentCoverPageFilesName, kCoverPageFileNameSize);
+  return std::string(reinterpret_cast<const char*>(value.get()),
+                     strnlen(reinterpret_cast<const char*>(value.get()), kCoverPageFileNameSize));
+}
+
+bool PublishedIsAllZeros() {
+  HeapBlock value = ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(),
+                                    kCurrentCoverPageFilesName, kCoverPageFileNameSize);
+  return std::all_of(value.get(), value.get() + kCoverPageFileNameSize,
+                     [](std::uint8_t b) { return b == 0; });
+}
+
+// Watches the calls the loop makes.
+struct Watch : plat::PlatformWrapper {
+  using PlatformWrapper::PlatformWrapper;
+  int dcs_created = 0, dcs_deleted = 0, docs = 0, pages = 0;
+  std::vector<std::string> outputs;    // lpszOutput of each StartDocA
+  std::vector<std::string> published;  // the registry value while each page runs
+  std::vector<short> merged_color_in;  // dmColor handed to the merge
+  bool fail_open = false;
+  plat::LONG settings_size = 0;  // 0: the driver's own answer
+
+  plat::BOOL OpenPrinterA(plat::LPCSTR n, plat::HANDLE* h, void* d) override {
+    if (fail_open) return plat::FALSE;
+    return PlatformWrapper::OpenPrinterA(n, h, d);
+  }
+  plat::LONG DocumentPropertiesA(plat::HWND w, plat::HANDLE p, plat::LPCSTR n,
+                                 plat::DEVMODEA* o, const plat::DEVMODEA* i,
+                                 plat::DWORD m) override {
+    if (m == 0 && settings_size != 0) return settings_size;
+    if (i != nullptr) merged_color_in.push_back(i->dmColor);
+    return PlatformWrapper::DocumentPropertiesA(w, p, n, o, i, m);
+  }
+  plat::HDC CreateDCA(plat::LPCSTR d, plat::LPCSTR v, plat::LPCSTR o,
+                      const plat::DEVMODEA* i) override {
+    plat::HDC dc = PlatformWrapper::CreateDCA(d, v, o, i);
+    if (dc != nullptr) ++dcs_created;
+    return dc;
+  }
+  plat::BOOL DeleteDC(plat::HDC dc) override {
+    ++dcs_deleted;
+    return PlatformWrapper::DeleteDC(dc);
+  }
+  int StartDocA(plat::HDC dc, const plat::DOCINFOA* d) override {
+    ++docs;
+    outputs.push_back(d->lpszOutput != nullptr ? d->lpszOutput : "");
+    EXPECT_STREQ(d->lpszDocName, "MAKE COVER PAGE");
+    EXPECT_EQ(d->cbSize, static_cast<int>(sizeof(plat::DOCINFOA)));
+    EXPECT_EQ(d->lpszDatatype, nullptr);
+    return PlatformWrapper::StartDocA(dc, d);
+  }
+  int StartPage(plat::HDC dc) override {
+    ++pages;
+    published.push_back(PublishedName());
+    return PlatformWrapper::StartPage(dc);
+  }
+};
+
+class PrintLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SetProgramKey("Fax1"));
+    SetPageMetrics(PageMetrics{});
+  }
+
+  void AddFax1(const std::string& extra = "") { mctest::AddPrinter(root_.path(), "Fax1", "records", extra); }
+
+  // Runs the loop on `job` under `watch` and returns the records of every spooled page file.
+  void Run(const mctest::Job& job, Watch& watch) {
+    bytes_ = job.Bytes();
+    const JobSettings settings(std::span<std::uint8_t, kJobSettingsSize>(bytes_.data(), bytes_.size()));
+    plat::ScopedPlatform scoped(watch);
+    RunPrintLoop("Fax1", settings);
+  }
+
+  std::vector<fs::path> TempFiles(const std::string& suffix) const {
+    std::vector<fs::path> found;
+    if (!fs::exists(root_ / "Temp")) return found;
+    for (const auto& e : fs::directory_iterator(root_ / "Temp")) {
+      const std::string name = e.path().filename().string();
+      if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        found.push_back(e.path());
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  static std::vector<nlohmann::json> Records(const fs::path& file) {
+    std::vector<nlohmann::json> records;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+    return records;
+  }
+
+  mctest::TempRoot root_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+TEST_F(PrintLoopTest, WorkedMetricsReachThePage) {
+  struct Case {
+    std::int16_t orientation, resolution;
+    int width, height, columns, pen_unit;
+  };
+  const Case cases[] = {{1, 200, 1653, 2338, 101, 2},
+                        {2, 200, 2338, 1653, 130, 2},
+                        {0, 200, 2338, 1653, 130, 2},
+                        {1, 392, 1620, 2291, 101, 2},
+                        {1, 98, 810, 1145, 101, 1}};
+  AddFax1();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " at " +
+                 std::to_string(c.resolution));
+    mctest::Job job;
+    job.orientation = c.orientation;
+    job.y_resolution = c.resolution;
+    Watch watch(plat::DefaultPlatform());
+    Run(job, watch);
+    const PageMetrics& m = CurrentPageMetrics();
+    EXPECT_EQ(m.PageWidth, c.width);
+    EXPECT_EQ(m.PageHeight, c.height);
+    EXPECT_EQ(m.Columns, c.columns);
+    EXPECT_EQ(m.PenUnit, c.pen_unit);
+    ASSERT_EQ(watch.outputs.size(), 1u);
+    const std::vector<nlohmann::json> records = Records(fs::path(watch.outputs[0]));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0]["op"], "StartDoc");
+    EXPECT_EQ(records[0]["docName"], "MAKE COVER PAGE");
+    EXPECT_EQ(records[1]["op"], "StartPage");
+    EXPECT_EQ(records[1]["width"], c.width);
+    EXPECT_EQ(records[1]["height"], c.height);
+    EXPECT_EQ(records[3]["op"], "EndDoc");
+  }
+}
+
+TEST_F(PrintLoopTest, ColourIsAskedForOnlyWhenTheDriverReportsIt) {
+  for (const bool colour : {true, false}) {
+    mctest::TempRoot root;
+    mctest::AddPrinter(root.path(), "Fax1", "records", colour ? "Color=1\n" : "Color=0\n");
+    Watch watch(plat::DefaultPlatform());
+    Run(mctest::Job{}, watch);
+    ASSERT_EQ(watch.merged_color_in.size(), 1u);
+    EXPECT_EQ(watch.merged_color_in[0], colour ? plat::DMCOLOR_COLOR : plat::DMCOLOR_MONOCHROME);
+  }
+}
+
+TEST_F(PrintLoopTest, APagePerReceiverIsItsOwnJobWithItsOwnPublishedName) {
+  AddFax1();
+  mctest::Job job;
+  job.receivers_on = 1;
+  job.page_per_receiver = 1;
+  job.receiver_count = 3;
+  Watch watch(plat::DefaultPlatform());
+  Run(job, watch);
+  EXPECT_EQ(watch.dcs_created, 1);
+  EXPECT_EQ(watch.dcs_deleted, 1);
+  ASSERT_EQ(watch.docs, 3);
+  ASSERT_EQ(watch.published.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(watch.outputs[i], watch.published[i] + "1");
+    EXPECT_EQ(fs::file_size(watch.published[i]), 0u) << "the published name stays empty";
+    EXPECT_EQ(Records(watch.outputs[i]).size(), 4u);
+  }
+  EXPECT_NE(watch.published[0], watch.published[1]);
+  EXPECT_NE(watch.published[1], watch.published[2]);
+  EXPECT_TRUE(PublishedIsAllZeros());
+  EXPECT_EQ(TempFiles(".tmp").size(), 3u);
+  EXPECT_EQ(TempFiles(".tmp1").size(), 3u);
+}
+
+TEST_F(PrintLoopTest, PageCountFollowsBothSwitches) {
+  struct Case {
+    std::int16_t receivers_on, page_per_receiver, count;
+    int jobs;
+  };
+  const Case cases[] = {{1, 1, 0, 0}, {1, 1, -2, 0}, {0, 1, 5, 1}, {1, 0, 5, 1}, {0, 0, 0, 1}};
+  for (const Case& c : cases) {
+    mctest::TempRoot root;
+    mctest::AddPrinter(root.path(), "Fax1", "records");
+    mctest::Job job;
+    job.receivers_on = c.receivers_on;
+    job.page_per_receiver = c.page_per_receiver;
+    job.receiver_count = c.count;
+    Watch watch(plat::DefaultPlatform());
+    Run(job, watch);
+    EXPECT_EQ(watch.docs, c.jobs);
+    EXPECT_EQ(watch.dcs_created, 1) << "the device context is made even when no page follows";
+    EXPECT_EQ(watch.dcs_deleted, 1);
+  }
+}
+
+TEST_F(PrintLoopTest, NoPageWithoutPrinterSettingsOrPaperSize) {
+  struct Case {
+    const char* what;
+    bool printer_listed, fail_open;
+    plat::LONG settings_size;
+    std::int16_t width, paper_size;
+  };
+  const Case cases[] = {
+      {"printer not listed", false, false, 0, 2100, 9},
+      {"open fails", true, true, 0, 2100, 9},
+      {"settings size error", true, false, -1, 2100, 9},
+      {"settings too small", true, false, 20, 2100, 9},
+      {"no width, custom paper", true, false, 0, 0, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mctest::TempRoot root;
+    if (c.printer_listed) mctest::AddPrinter(root.path(), "Fax1", "records");
+    mctest::Job job;
+    job.paper_width = c.width;
+    job.paper_size = c.paper_size;
+    Watch watch(plat::DefaultPlatform());
+    watch.fail_open = c.fail_open;
+    watch.settings_size = c.settings_size;
+    Run(job, watch);
+    EXPECT_EQ(watch.dcs_created, 0);
+    EXPECT_EQ(watch.docs, 0);
+    EXPECT_EQ(CurrentPageMetrics().PageWidth, 0);
+  }
+}
+
+TEST_F(PrintLoopTest, AMissingWidthComesFromThePaperCode) {
+  AddFax1();
+  mctest::Job job;
+  job.paper_width = 0;
+  job.paper_size = 1;  // Letter
+  job.paper_length = 2794;
+  Watch watch(plat::DefaultPlatform());
+  Run(job, watch);
+  EXPECT_EQ(watch.docs, 1);
+  EXPECT_EQ(CurrentPageMetrics().PageWidth, 2159 * 200 / 254);
+  EXPECT_EQ(CurrentPageMetrics().PageHeight, 2794 * 200 / 254);
+}
+
+// GetTempFileNameA that fails, or makes a name of `length` characters.
+struct OddNames : Watch {
+  using Watch::Watch;
+  std::size_t length = 0;
+  plat::UINT GetTempFileNameA(plat::LPCSTR, plat::LPCSTR, plat::UINT, plat::LPSTR out) override {
+    if (length == 0) return 0;
+    std::memset(out, 'n', length);
+    out[length] = '\0';
+    return 1;
+  }
+};
+
+TEST_F(PrintLoopTest, PrintingStopsAtANameThatCannotTakeTheSuffix) {
+  AddFax1();
+  for (const std::size_t length : {std::size_t{0}, std::size_t{259}}) {
+    mctest::Job job;
+    job.receivers_on = 1;
+    job.page_per_receiver = 1;
+    job.receiver_count = 2;
+    OddNames watch(plat::DefaultPlatform());
+    watch.length = length;
+    Run(job, watch);
+    EXPECT_EQ(watch.docs, 0) << "name length " << length;
+    EXPECT_EQ(watch.dcs_deleted, 1);
+    EXPECT_TRUE(PublishedIsAllZeros());
+  }
+}
+
+}  // namespace
+}  // namespace mc

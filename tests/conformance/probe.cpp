@@ -1,0 +1,282 @@
+// Conformance probe: runs a fixed table of inputs through the platform calls makecover relies
+// on and prints one line per result, so that the output of the Linux backend can be compared
+// line by line with the output of the Windows backend (on Windows or under Wine).
+//
+// Lines print results that every correct backend shares: result codes, sizes, bytes, and the
+// shape of names (never a random number or a machine's own folder). Run it once on a fresh
+// registry and temporary folder: it creates keys under HKEY_CURRENT_USER\SoftWare\ORVEL\Probe*.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char kKey[] = "SoftWare\\ORVEL\\ProbeFax";
+
+std::string Hex(const plat::BYTE* bytes, std::size_t count) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 0xF];
+  }
+  return out.empty() ? "-" : out;
+}
+
+// Sets `value` under kKey and reads it back into a buffer of `room` bytes that holds 0xEE
+// before the read.
+void QueryWithRoom(const char* label, const char* value, plat::DWORD room) {
+  plat::HKEY key = nullptr;
+  if (plat::RegOpenKeyA(plat::HKEY_CURRENT_USER, kKey, &key) != plat::ERROR_SUCCESS) {
+    std::printf("reg query %s: open failed\n", label);
+    return;
+  }
+  plat::BYTE buffer[16];
+  std::memset(buffer, 0xEE, sizeof(buffer));
+  plat::DWORD type = 0xFFFF;
+  plat::DWORD size = room;
+  plat::LONG result = plat::RegQueryValueExA(key, value, nullptr, &type, buffer, &size);
+  // After an error the type and the buffer are not defined; after ERROR_MORE_DATA the size is.
+  if (result == plat::ERROR_SUCCESS) {
+    std::printf("reg query %s: result=0 type=%lu size=%lu bytes=%s\n", label,
+                static_cast<unsigned long>(type), static_cast<unsigned long>(size),
+                Hex(buffer, room).c_str());
+  } else if (result == plat::ERROR_MORE_DATA) {
+    std::printf("reg query %s: result=%ld size=%lu\n", label, static_cast<long>(result),
+                static_cast<unsigned long>(size));
+  } else {
+    std::printf("reg query %s: result=%ld\n", label, static_cast<long>(result));
+  }
+  plat::RegCloseKey(key);
+}
+
+void RegistryValues() {
+  plat::HKEY key = nullptr;
+  plat::LONG created = plat::RegCreateKeyA(plat::HKEY_CURRENT_USER, kKey, &key);
+  std::printf("reg create new key: result=%ld\n", static_cast<long>(created));
+  if (created != plat::ERROR_SUCCESS) return;
+  const plat::BYTE four[] = {0x41, 0x00, 0x43, 0x44};
+  const plat::BYTE one[] = {0x01};
+  std::printf("reg set 4 bytes: result=%ld\n",
+              static_cast<long>(plat::RegSetValueExA(key, "Four", 0, plat::REG_BINARY, four, 4)));
+  std::printf("reg set 0 bytes: result=%ld\n",
+              static_cast<long>(plat::RegSetValueExA(key, "Empty", 0, plat::REG_BINARY, four, 0)));
+  std::printf("reg set 1 byte: result=%ld\n",
+              static_cast<long>(plat::RegSetValueExA(key, "DoingCP", 0, plat::REG_BINARY, one, 1)));
+  plat::BYTE zeros[plat::MAX_PATH] = {};
+  std::printf("reg set 260 zero bytes: result=%ld\n",
+              static_cast<long>(plat::RegSetValueExA(key, "CurrentCoverPageFilesName", 0,
+                                                     plat::REG_BINARY, zeros, plat::MAX_PATH)));
+  plat::RegCloseKey(key);
+
+  QueryWithRoom("room 2 of 4", "Four", 2);
+  QueryWithRoom("room 4 of 4", "Four", 4);
+  QueryWithRoom("room 8 of 4", "Four", 8);
+  QueryWithRoom("room 1 of 0", "Empty", 1);
+  QueryWithRoom("room 1 of 1", "DoingCP", 1);
+  QueryWithRoom("value name case", "doingcp", 1);
+  QueryWithRoom("room 8 of 260", "CurrentCoverPageFilesName", 8);
+  QueryWithRoom("missing value", "Absent", 4);
+
+  // The size alone: no buffer.
+  if (plat::RegOpenKeyA(plat::HKEY_CURRENT_USER, kKey, &key) == plat::ERROR_SUCCESS) {
+    plat::DWORD size = 0;
+    plat::DWORD type = 0;
+    plat::LONG result =
+        plat::RegQueryValueExA(key, "CurrentCoverPageFilesName", nullptr, &type, nullptr, &size);
+    std::printf("reg query size only: result=%ld type=%lu size=%lu\n", static_cast<long>(result),
+                static_cast<unsigned long>(type), static_cast<unsigned long>(size));
+    plat::RegCloseKey(key);
+  }
+}
+
+void RegistryKeyNames() {
+  struct Case {
+    const char* label;
+    const char* path;
+  };
+  // Opened, never created: each only finds the key made above, or nothing.
+  const Case opens[] = {
+      {"same path", "SoftWare\\ORVEL\\ProbeFax"},
+      {"other case", "SOFTWARE\\orvel\\PROBEFAX"},
+      {"missing key", "SoftWare\\ORVEL\\ProbeAbsent"},
+      {"missing parent", "SoftWare\\ORVEL-absent\\ProbeFax"},
+      {"trailing backslash", "SoftWare\\ORVEL\\ProbeFax\\"},
+      {"empty component", "SoftWare\\\\ORVEL\\ProbeFax"},
+      {"leading backslash", "\\SoftWare\\ORVEL\\ProbeFax"},
+      {"empty path", ""},
+  };
+  for (const Case& c : opens) {
+    plat::HKEY key = nullptr;
+    plat::LONG result = plat::RegOpenKeyA(plat::HKEY_CURRENT_USER, c.path, &key);
+    std::printf("reg open %s: result=%ld\n", c.label, static_cast<long>(result));
+    if (result == plat::ERROR_SUCCESS && key != plat::HKEY_CURRENT_USER) plat::RegCloseKey(key);
+  }
+  // Created: missing keys above are made too.
+  const Case creates[] = {
+      {"two missing levels", "SoftWare\\ORVEL\\ProbeNew\\Deeper"},
+      {"trailing backslash", "SoftWare\\ORVEL\\ProbeTrail\\"},
+      {"empty component", "SoftWare\\ORVEL\\\\ProbeEmpty"},
+      {"leading backslash", "\\SoftWare\\ORVEL\\ProbeLead"},
+  };
+  for (const Case& c : creates) {
+    plat::HKEY key = nullptr;
+    plat::LONG result = plat::RegCreateKeyA(plat::HKEY_CURRENT_USER, c.path, &key);
+    std::printf("reg create %s: result=%ld\n", c.label, static_cast<long>(result));
+    if (result == plat::ERROR_SUCCESS) plat::RegCloseKey(key);
+  }
+  plat::HKEY key = nullptr;
+  plat::LONG parent = plat::RegOpenKeyA(plat::HKEY_CURRENT_USER, "SoftWare\\ORVEL\\ProbeNew", &key);
+  std::printf("reg open parent made on the way: result=%ld\n", static_cast<long>(parent));
+  if (parent == plat::ERROR_SUCCESS) plat::RegCloseKey(key);
+}
+
+// The shape of a temporary name: "<folder>CP_<1 to 4 hex digits>.<extension>".
+std::string NameShape(const std::string& folder, const char* name) {
+  std::string_view text(name);
+  if (text.substr(0, folder.size()) != folder) return "outside the temporary folder";
+  text.remove_prefix(folder.size());
+  if (text.substr(0, 3) != "CP_") return "no CP_ prefix";
+  text.remove_prefix(3);
+  std::size_t dot = text.find('.');
+  if (dot == std::string_view::npos) return "no extension";
+  std::string_view digits = text.substr(0, dot);
+  for (char ch : digits) {
+    if (std::isxdigit(static_cast<unsigned char>(ch)) == 0) return "not hex";
+  }
+  if (digits.empty() || digits.size() > 4) return "bad digit count";
+  // The digits are random, so their letter case shows only in the fixed-number case below.
+  std::string shape = "<folder>CP_<hex>";
+  shape += text.substr(dot);
+  return shape;
+}
+
+void TemporaryNames() {
+  char folder[plat::MAX_PATH] = {};
+  plat::DWORD length = plat::GetTempPathA(plat::MAX_PATH, folder);
+  std::printf("temp path: length matches=%s ends with backslash=%s\n",
+              length == std::strlen(folder) ? "yes" : "no",
+              length > 0 && folder[length - 1] == '\\' ? "yes" : "no");
+  char tiny[2] = {};
+  plat::DWORD needed = plat::GetTempPathA(sizeof(tiny), tiny);
+  std::printf("temp path room 2: result is length plus one=%s\n",
+              needed == length + 1 ? "yes" : "no");
+
+  char first[plat::MAX_PATH] = {};
+  char second[plat::MAX_PATH] = {};
+  plat::UINT n1 = plat::GetTempFileNameA(folder, "CP_", 0, first);
+  plat::UINT n2 = plat::GetTempFileNameA(folder, "CP_", 0, second);
+  std::printf("temp name unique 0: result non-zero=%s shape=%s\n", n1 != 0 ? "yes" : "no",
+              NameShape(folder, first).c_str());
+  std::printf("temp name twice: different=%s\n", std::strcmp(first, second) != 0 ? "yes" : "no");
+  plat::HANDLE made = plat::CreateFileA(first, plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING,
+                                        plat::FILE_ATTRIBUTE_ARCHIVE, nullptr);
+  std::printf("temp name file: exists=%s size=%lu\n",
+              made != plat::INVALID_HANDLE_VALUE ? "yes" : "no",
+              made != plat::INVALID_HANDLE_VALUE
+                  ? static_cast<unsigned long>(plat::GetFileSize(made, nullptr))
+                  : 0ul);
+  if (made != plat::INVALID_HANDLE_VALUE) plat::CloseHandle(made);
+  (void)n2;
+
+  // A number given: the name is formed from it and no file is made.
+  char fixed[plat::MAX_PATH] = {};
+  plat::UINT n3 = plat::GetTempFileNameA(folder, "CP_", 0x1A2B, fixed);
+  std::printf("temp name unique 0x1a2b: result=%u name=%s\n", n3,
+              std::strlen(fixed) > std::strlen(folder) ? fixed + std::strlen(folder) : "-");
+  plat::HANDLE none = plat::CreateFileA(fixed, plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING,
+                                        plat::FILE_ATTRIBUTE_ARCHIVE, nullptr);
+  std::printf("temp name unique 0x1a2b file: exists=%s\n",
+              none != plat::INVALID_HANDLE_VALUE ? "yes" : "no");
+  if (none != plat::INVALID_HANDLE_VALUE) plat::CloseHandle(none);
+}
+
+void OpenResult(const char* label, plat::HANDLE handle) {
+  std::printf(
+      "file %s: opened=%s error=%lu\n", label, handle != plat::INVALID_HANDLE_VALUE ? "yes" : "no",
+      handle != plat::INVALID_HANDLE_VALUE ? 0ul
+                                           : static_cast<unsigned long>(plat::GetLastError()));
+}
+
+void Files() {
+  char folder[plat::MAX_PATH] = {};
+  plat::GetTempPathA(plat::MAX_PATH, folder);
+  char name[plat::MAX_PATH] = {};
+  plat::GetTempFileNameA(folder, "CP_", 0, name);
+  auto open = [&](const char* path, plat::DWORD share) {
+    return plat::CreateFileA(path, plat::GENERIC_READ, share, nullptr, plat::OPEN_EXISTING,
+                             plat::FILE_ATTRIBUTE_ARCHIVE, nullptr);
+  };
+
+  plat::HANDLE first = open(name, 0);
+  OpenResult("share 0 first open", first);
+  plat::HANDLE second = open(name, 0);
+  OpenResult("share 0 second open", second);
+  plat::HANDLE shared = open(name, plat::FILE_SHARE_READ);
+  OpenResult("share read while held", shared);
+  if (first != plat::INVALID_HANDLE_VALUE) {
+    plat::BYTE byte = 0;
+    plat::DWORD read = 99;
+    plat::BOOL ok = plat::ReadFile(first, &byte, 0, &read, nullptr);
+    std::printf("file empty read 0: ok=%s read=%lu size=%lu\n", ok ? "yes" : "no",
+                static_cast<unsigned long>(read),
+                static_cast<unsigned long>(plat::GetFileSize(first, nullptr)));
+    read = 99;
+    ok = plat::ReadFile(first, &byte, 1, &read, nullptr);
+    std::printf("file empty read 1: ok=%s read=%lu\n", ok ? "yes" : "no",
+                static_cast<unsigned long>(read));
+    plat::CloseHandle(first);
+  }
+  for (plat::HANDLE h : {second, shared}) {
+    if (h != plat::INVALID_HANDLE_VALUE) plat::CloseHandle(h);
+  }
+  plat::HANDLE again = open(name, 0);
+  OpenResult("share 0 after close", again);
+  if (again != plat::INVALID_HANDLE_VALUE) plat::CloseHandle(again);
+
+  std::string missing = std::string(folder) + "probe-missing.dat";
+  OpenResult("missing", open(missing.c_str(), 0));
+  std::string missing_folder = std::string(folder) + "probe-missing\\x.dat";
+  OpenResult("missing folder", open(missing_folder.c_str(), 0));
+  std::string self(folder);
+  if (!self.empty() && self.back() == '\\') self.pop_back();
+  plat::HANDLE dir = open(self.c_str(), 0);
+  OpenResult("a folder", dir);
+  if (dir != plat::INVALID_HANDLE_VALUE) plat::CloseHandle(dir);
+}
+
+void Folders() {
+  char path[plat::MAX_PATH] = {};
+  plat::HRESULT result =
+      plat::SHGetFolderPathA(nullptr, plat::CSIDL_APPDATA, nullptr, plat::SHGFP_TYPE_CURRENT, path);
+  std::size_t length = std::strlen(path);
+  std::printf("appdata folder: result=%ld non-empty=%s ends with backslash=%s\n",
+              static_cast<long>(result), length > 0 ? "yes" : "no",
+              length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/') ? "yes" : "no");
+
+  char own[plat::MAX_PATH] = {};
+  plat::DWORD full = plat::GetModuleFileNameA(nullptr, own, plat::MAX_PATH);
+  std::printf("module name: length matches=%s\n", full == std::strlen(own) ? "yes" : "no");
+  char small[5];
+  std::memset(small, 'x', sizeof(small));
+  plat::DWORD cut = plat::GetModuleFileNameA(nullptr, small, sizeof(small));
+  std::printf("module name room 5: result=%lu terminated at=%d\n", static_cast<unsigned long>(cut),
+              static_cast<int>(std::memchr(small, 0, sizeof(small)) != nullptr
+                                   ? static_cast<const char*>(std::memchr(small, 0, 5)) - small
+                                   : -1));
+}
+
+}  // namespace
+
+int main() {
+  RegistryValues();
+  RegistryKeyNames();
+  TemporaryNames();
+  Files();
+  Folders();
+  return 0;
+}

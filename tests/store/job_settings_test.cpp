@@ -1,0 +1,108 @@
+// The job settings record: offsets, text fields bounded by their room, and when a file is usable.
+#include "store/job_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "store/printer_file_stem.h"
+
+namespace mc {
+namespace {
+
+std::vector<std::uint8_t> JobBytes(std::size_t size, std::int16_t style) {
+  std::vector<std::uint8_t> bytes(size, 0);
+  if (size >= 8) WriteInt16(bytes, job::kStyle, style);
+  return bytes;
+}
+
+struct UsableCase {
+  std::size_t size;
+  std::int16_t style;
+  bool usable;
+};
+
+class UsableTest : public ::testing::TestWithParam<UsableCase> {};
+
+TEST_P(UsableTest, NeedsExactSizeAndAStyle) {
+  const UsableCase& c = GetParam();
+  EXPECT_EQ(JobSettingsUsable(JobBytes(c.size, c.style)), c.usable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UsableTest,
+                         ::testing::Values(UsableCase{2004, 1, true}, UsableCase{2003, 1, false},
+                                           UsableCase{2005, 1, false}, UsableCase{2004, 0, false},
+                                           UsableCase{2004, -3, true}, UsableCase{0, 0, false},
+                                           UsableCase{4008, 1, false}));
+
+TEST(JobSettings, ReadsFieldsByOffsetLittleEndian) {
+  std::array<std::uint8_t, kJobSettingsSize> bytes{};
+  bytes[0] = 0x34;  // PaperWidth 2100 = 0x0834
+  bytes[1] = 0x08;
+  bytes[4] = 0xFE;  // Orientation -2
+  bytes[5] = 0xFF;
+  bytes[1990] = 3;  // ReceiverCount
+  bytes[1992] = 0x88;  // YResolution 392 = 0x0188
+  bytes[1993] = 0x01;
+  bytes[2000] = 9;  // PaperSize A4
+  std::memcpy(&bytes[24], "Alice", 5);  // sender's first entry at 16 + 8
+  std::memcpy(&bytes[1189], "C:\\logo.bmp", 11);
+  const JobSettings settings(bytes);
+  EXPECT_EQ(settings.PaperWidth(), 2100);
+  EXPECT_EQ(settings.Orientation(), -2);
+  EXPECT_EQ(settings.ReceiverCount(), 3);
+  EXPECT_EQ(settings.YResolution(), 392);
+  EXPECT_EQ(settings.PaperSize(), 9);
+  EXPECT_EQ(settings.LogoPath(), "C:\\logo.bmp");
+  EXPECT_EQ(ReadText(settings.Sender(), party::kEntry2726), "Alice");
+  EXPECT_EQ(ReadText(bytes, At(job::kSender, party::kEntry2726)), "Alice");
+  settings.SetPaperLength(2970);
+  EXPECT_EQ(bytes[2], 0x9A);
+  EXPECT_EQ(bytes[3], 0x0B);
+}
+
+TEST(JobSettings, TextFillingItsRoomStopsAtTheFieldEnd) {
+  std::array<std::uint8_t, kJobSettingsSize> bytes{};
+  std::memset(&bytes[job::kLogoPath.offset], 'L', job::kLogoPath.width);
+  bytes[job::kCommentOn] = 'X';  // the next field's first byte
+  std::memset(&bytes[job::kComment.offset], 'c', 10);
+  bytes[job::kComment.offset + 10] = 0;
+  std::memset(&bytes[job::kComment.offset + 11], 'z', 20);  // behind the NUL: not read
+  const JobSettings settings(bytes);
+  EXPECT_EQ(settings.LogoPath(), std::string(job::kLogoPath.width, 'L'));
+  EXPECT_EQ(settings.Comment(), "cccccccccc");
+}
+
+struct StemCase {
+  const char* name;
+  const char* stem;
+};
+
+class StemTest : public ::testing::TestWithParam<StemCase> {};
+
+TEST_P(StemTest, ReplacesSeparatorsByteForByte) {
+  char stem[260];
+  ASSERT_TRUE(PrinterFileStem(GetParam().name, stem, sizeof stem));
+  EXPECT_STREQ(stem, GetParam().stem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StemTest,
+                         ::testing::Values(StemCase{"\\\\srv\\Fax:1", "__srv_Fax_1"},
+                                           StemCase{"Office/Fax:2", "Office_Fax_2"},
+                                           StemCase{"Fax 1.x*?\"<>|", "Fax 1.x*?\"<>|"},
+                                           StemCase{"", ""},
+                                           // 0x5C as the trail byte of a double-byte character
+                                           StemCase{"\x83\x5C", "\x83_"}));
+
+TEST(PrinterFileStem, ANameThatDoesNotFitGivesNoStem) {
+  char stem[8] = "junk";
+  EXPECT_FALSE(PrinterFileStem("12345678", stem, sizeof stem));
+  EXPECT_STREQ(stem, "");
+  EXPECT_TRUE(PrinterFileStem("1234567", stem, sizeof stem));
+  EXPECT_STREQ(stem, "1234567");
+}
+
+}  // namespace
+}  // namespace mc

@@ -1,0 +1,224 @@
+// The registry values and file helpers, on the real backend in a private root; single calls are
+// made to fail through a PlatformWrapper.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "store/output_file_name.h"
+#include "store/program_key.h"
+#include "store/registry_values.h"
+#include "store/whole_file.h"
+#include "tests/support/temp_root.h"
+
+namespace mc {
+namespace {
+
+namespace fs = std::filesystem;
+using plat::HKEY_CURRENT_USER;
+
+std::vector<std::uint8_t> StoredValue(const char* key_path, const char* name, plat::DWORD* type) {
+  plat::HKEY key = nullptr;
+  if (plat::RegOpenKeyA(HKEY_CURRENT_USER, key_path, &key) != plat::ERROR_SUCCESS) return {};
+  std::vector<std::uint8_t> data(4096);
+  plat::DWORD size = static_cast<plat::DWORD>(data.size());
+  const plat::LONG result = plat::RegQueryValueExA(key, name, nullptr, type, data.data(), &size);
+  plat::RegCloseKey(key);
+  if (result != plat::ERROR_SUCCESS) return {};
+  data.resize(size);
+  return data;
+}
+
+bool KeyExists(const char* key_path) {
+  plat::HKEY key = nullptr;
+  if (plat::RegOpenKeyA(HKEY_CURRENT_USER, key_path, &key) != plat::ERROR_SUCCESS) return false;
+  plat::RegCloseKey(key);
+  return true;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  mctest::TempRoot root_;
+};
+
+TEST_F(StoreTest, ReadOfAnAbsentKeyYieldsZerosAndCreatesNothing) {
+  HeapBlock byte = ReadBinaryValue(HKEY_CURRENT_USER, "SoftWare\\ORVEL\\Nobody", "DoingCP", 1);
+  ASSERT_TRUE(byte);
+  EXPECT_EQ(byte[0], 0);
+  EXPECT_FALSE(KeyExists("SoftWare\\ORVEL\\Nobody"));
+  EXPECT_FALSE(KeyExists("SoftWare\\ORVEL"));
+}
+
+TEST_F(StoreTest, WriteCreatesTheKeyWithItsParentsAndReadsBackByLength) {
+  const plat::BYTE three[] = {7, 8, 9};
+  ASSERT_TRUE(WriteBinaryValue(HKEY_CURRENT_USER, "SoftWare\\ORVEL\\Fax1", "V", three, 3));
+  EXPECT_TRUE(KeyExists("software\\orvel"));
+
+  struct Case {
+    plat::DWORD asked;
+    std::vector<std::uint8_t> expected;
+  };
+  const Case cases[] = {{1, {7}}, {3, {7, 8, 9}}, {5, {7, 8, 9, 0, 0}}};
+  for (const Case& c : cases) {
+    HeapBlock got = ReadBinaryValue(HKEY_CURRENT_USER, "SOFTWARE\\orvel\\FAX1", "v", c.asked);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(std::vector<std::uint8_t>(got.get(), got.get() + c.asked), c.expected)
+        << "asked " << c.asked;
+  }
+}
+
+TEST_F(StoreTest, WriteThatCannotOpenTheKeyReportsFalse) {
+  struct NoKeys : plat::PlatformWrapper {
+    using PlatformWrapper::PlatformWrapper;
+    plat::LONG RegCreateKeyA(plat::HKEY, plat::LPCSTR, plat::HKEY*) override {
+      return plat::ERROR_ACCESS_DENIED;
+    }
+  } no_keys(plat::DefaultPlatform());
+  plat::ScopedPlatform scoped(no_keys);
+  const plat::BYTE one = 1;
+  EXPECT_FALSE(WriteBinaryValue(HKEY_CURRENT_USER, "SoftWare\\ORVEL\\F", "DoingCP", &one, 1));
+}
+
+TEST_F(StoreTest, OutputNamesArePublishedWithTheirZerosAndCleared) {
+  ASSERT_TRUE(SetProgramKey("Fax1"));
+  OutputFileName first = MakeOutputFileName();
+  OutputFileName second = MakeOutputFileName();
+  ASSERT_TRUE(first && second);
+  EXPECT_STRNE(first.get(), second.get());
+  for (const char* name : {first.get(), second.get()}) {
+    const std::string host = name;
+    EXPECT_NE(host.find("CP_"), std::string::npos) << host;
+    std::string unix_path = host;
+    for (char& c : unix_path) c = c == '\\' ? '/' : c;
+    ASSERT_TRUE(fs::exists(unix_path)) << unix_path;
+    EXPECT_EQ(fs::file_size(unix_path), 0u);
+  }
+  plat::DWORD type = 0;
+  std::vector<std::uint8_t> published =
+      StoredValue("SoftWare\\ORVEL\\Fax1", "CurrentCoverPageFilesName", &type);
+  EXPECT_EQ(type, plat::REG_BINARY);
+  ASSERT_EQ(published.size(), 260u);
+  EXPECT_EQ(0, std::memcmp(published.data(), second.get(), 260));
+
+  ClearCoverPageFileName();
+  published = StoredValue("SoftWare\\ORVEL\\Fax1", "CurrentCoverPageFilesName", &type);
+  EXPECT_EQ(type, plat::REG_BINARY);
+  EXPECT_EQ(published, std::vector<std::uint8_t>(260, 0));
+}
+
+TEST_F(StoreTest, AFailedTempNameIsPublishedAsZeros) {
+  struct NoTempName : plat::PlatformWrapper {
+    using PlatformWrapper::PlatformWrapper;
+    plat::UINT GetTempFileNameA(plat::LPCSTR, plat::LPCSTR, plat::UINT, plat::LPSTR out) override {
+      std::memcpy(out, "garbage", 8);
+      return 0;
+    }
+  } no_temp(plat::DefaultPlatform());
+  ASSERT_TRUE(SetProgramKey("Fax2"));
+  plat::ScopedPlatform scoped(no_temp);
+  OutputFileName name = MakeOutputFileName();
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name[0], '\0');
+  plat::DWORD type = 0;
+  EXPECT_EQ(StoredValue("SoftWare\\ORVEL\\Fax2", "CurrentCoverPageFilesName", &type),
+            std::vector<std::uint8_t>(260, 0));
+}
+
+// ReadFile that delivers at most `chunk` bytes per call, failing or stalling after `limit`.
+struct ShortReads : plat::PlatformWrapper {
+  using PlatformWrapper::PlatformWrapper;
+  plat::DWORD chunk = 0xFFFFFFFFu;
+  plat::DWORD limit = 0xFFFFFFFFu;
+  bool fail_at_limit = false;
+  plat::DWORD high_part = 0;
+  plat::DWORD delivered = 0;
+  plat::BOOL ReadFile(plat::HANDLE f, void* b, plat::DWORD n, plat::DWORD* r, void* o) override {
+    if (delivered >= limit) {
+      *r = 0;
+      return fail_at_limit ? plat::FALSE : plat::TRUE;
+    }
+    const plat::BOOL ok = PlatformWrapper::ReadFile(f, b, std::min({n, chunk, limit - delivered}),
+                                                    r, o);
+    delivered += *r;
+    return ok;
+  }
+  plat::DWORD GetFileSize(plat::HANDLE f, plat::DWORD* high) override {
+    const plat::DWORD low = PlatformWrapper::GetFileSize(f, high);
+    if (high != nullptr && high_part != 0) *high = high_part;
+    return low;
+  }
+};
+
+TEST_F(StoreTest, LoadWholeFileYieldsAllOrNothing) {
+  const fs::path folder = root_ / "files";
+  fs::create_directories(folder / "a-folder");
+  std::ofstream(folder / "empty");
+  std::string body(5000, 'x');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7);
+  std::ofstream(folder / "body", std::ios::binary) << body;
+
+  struct Case {
+    const char* name;
+    plat::DWORD chunk, limit;
+    bool fail_at_limit;
+    plat::DWORD high_part;
+    bool yields;
+  };
+  const Case cases[] = {
+      {"body", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, true},
+      {"body", 333, 0xFFFFFFFFu, false, 0, true},   // many partial reads
+      {"body", 0xFFFFFFFFu, 4000, false, 0, false},  // the file "shrank": 0 bytes early
+      {"body", 0xFFFFFFFFu, 4000, true, 0, false},   // a read error
+      {"body", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 1, false},  // 4 GiB or more
+      {"empty", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, true},
+      {"missing", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, false},
+      {"a-folder", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    ShortReads reads(plat::DefaultPlatform());
+    reads.chunk = c.chunk;
+    reads.limit = c.limit;
+    reads.fail_at_limit = c.fail_at_limit;
+    reads.high_part = c.high_part;
+    plat::ScopedPlatform scoped(reads);
+    plat::DWORD size = 12345;
+    const std::string path = (folder / c.name).string();
+    HeapBlock block = LoadWholeFile(path.c_str(), &size);
+    SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(c.chunk) + " limit " +
+                 std::to_string(c.limit));
+    EXPECT_EQ(static_cast<bool>(block), c.yields);
+    if (!c.yields) {
+      EXPECT_EQ(size, 0u);
+    } else if (std::string(c.name) == "body") {
+      ASSERT_EQ(size, body.size());
+      EXPECT_EQ(0, std::memcmp(block.get(), body.data(), body.size()));
+    } else {
+      EXPECT_EQ(size, 0u);
+    }
+  }
+}
+
+TEST_F(StoreTest, LoadWholeFileOfAFileHeldOpenWithoutSharingYieldsNothing) {
+  const std::string path = (root_ / "held").string();
+  std::ofstream(path) << "data";
+  plat::HANDLE holder = plat::CreateFileA(path.c_str(), plat::GENERIC_READ, 0, nullptr,
+                                          plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL,
+                                          nullptr);
+  ASSERT_NE(holder, plat::INVALID_HANDLE_VALUE);
+  plat::DWORD size = 1;
+  EXPECT_FALSE(LoadWholeFile(path.c_str(), &size));
+  EXPECT_EQ(size, 0u);
+  plat::CloseHandle(holder);
+  EXPECT_TRUE(LoadWholeFile(path.c_str(), &size));
+  EXPECT_EQ(size, 4u);
+}
+
+}  // namespace
+}  // namespace mc

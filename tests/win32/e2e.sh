@@ -1,0 +1,155 @@
+#!/bin/bash
+# End-to-end tests of the Windows program under Wine: job files in %APPDATA%, a run of
+# makecover.exe on the printer Fax1 as the fax driver starts it, then the registry values, the
+# temporary files and the spooled PostScript pages (read back with ghostscript).
+#
+#   e2e.sh BIN_DIR        (WINEPREFIX set up, setup_printer.exe already run)
+#
+# BIN_DIR holds makecover.exe, hold_guard.exe, QEVAREC.DLL, QEVBREC.DLL and makecover.INI. Exits 1 when a check
+# fails.
+set -u
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+: "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
+export WINEDEBUG=-all
+key='HKCU\SoftWare\ORVEL\Fax1'
+driver_a='VZ 5220DX (FAX) Driver'   # served by QEVAREC.DLL
+driver_b='Some Other (FAX) Driver'  # any unknown driver: QEVBREC.DLL
+
+if [ ! -f "$bin/makecover.exe" ]; then
+  echo "SKIP: $bin/makecover.exe is not built"
+  exit 0
+fi
+if [ ! -f "$bin/makecover.INI" ] && [ -f "$here/../../templates/makecover.INI" ]; then
+  cp "$here/../../templates/makecover.INI" "$bin/"
+fi
+
+unix_path() { winepath -u "$(wine cmd /c "echo $1" | tr -d '\r')" 2>/dev/null; }
+appdata=$(unix_path '%APPDATA%')
+temp=$(unix_path '%TEMP%')
+mkdir -p "$appdata" "$temp"
+
+failures=0
+current=""
+fail() {
+  echo "FAIL [$current]: $*"
+  failures=$((failures + 1))
+}
+
+# The value's data as hex, or "absent".
+reg_value() {
+  local line
+  line=$(wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n {print $3}')
+  if [ -n "$line" ]; then echo "$line"; else echo absent; fi
+}
+zeros260=$(printf '0%.0s' $(seq 520))
+
+# Starts makecover as the driver does: the tail "Printer!Driver" goes in as separate words, so
+# that Wine puts no quotes around it in the command line.
+run_cover() {
+  # shellcheck disable=SC2086
+  (cd "$bin" && wine makecover.exe $1)
+  local rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+}
+
+fresh() {
+  current=$1
+  wine reg delete "$key" /f >/dev/null 2>&1
+  rm -f "$temp"/CP_* "$appdata"/Fax1-*
+}
+
+count() { find "$temp" -maxdepth 1 -name "$1" | wc -l; }
+
+# Checks one spooled page file: PostScript that ghostscript renders as exactly one page. (The
+# pages are blank until the renderer draws them.)
+check_page() {
+  local file=$1 boxes
+  head -c 4 "$file" | grep -q '%!PS' || fail "$(basename "$file") is not PostScript"
+  boxes=$(gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox "$file" 2>&1 | grep '^%%BoundingBox')
+  [ "$(grep -c . <<<"$boxes")" -eq 1 ] || fail "$(basename "$file") has not exactly one page"
+}
+
+# A run that printed: the guard is free again, no name stays published, every temporary file
+# is empty and has one spooled page beside it.
+check_printed() {
+  local pages=$1
+  [ "$(reg_value DoingCP)" = 00 ] || fail "DoingCP is $(reg_value DoingCP), not 00"
+  [ "$(reg_value CurrentCoverPageFilesName)" = "$zeros260" ] ||
+    fail "CurrentCoverPageFilesName is not 260 zero bytes"
+  [ "$(count 'CP_*.tmp')" -eq "$pages" ] || fail "$(count 'CP_*.tmp') CP_*.tmp files, not $pages"
+  [ "$(count 'CP_*.tmp1')" -eq "$pages" ] || fail "$(count 'CP_*.tmp1') spooled files, not $pages"
+  local name
+  for name in "$temp"/CP_*.tmp; do
+    [ -e "$name" ] || continue
+    [ -s "$name" ] && fail "$(basename "$name") is not empty"
+    [ -f "${name}1" ] || fail "$(basename "$name") has no spooled page ${name##*/}1"
+  done
+}
+
+# --- One page per receiver ---------------------------------------------------------------------
+fresh "one page per receiver"
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 3 --per-receiver
+run_cover "Fax1!$driver_a"
+check_printed 3
+for page in "$temp"/CP_*.tmp1; do
+  [ -e "$page" ] || continue
+  check_page "$page"
+done
+
+# --- One page for all, with each label library ---------------------------------------------------
+for driver in "$driver_a" "$driver_b"; do
+  fresh "one page for all, $driver"
+  python3 "$here/write_job.py" "$appdata" Fax1 --receivers 2 --sender-on --date-on
+  run_cover "Fax1!$driver"
+  check_printed 1
+  for page in "$temp"/CP_*.tmp1; do
+    [ -e "$page" ] || continue
+    check_page "$page"
+  done
+done
+
+# --- Refusals: a run under way, unusable settings, an empty tail -------------------------------
+# DoingCP left at 1 by a run that died: nobody holds the run's lock, so the guard is taken over.
+fresh "guard left behind by a dead run"
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
+wine reg add "$key" /v DoingCP /t REG_BINARY /d 01 /f >/dev/null
+run_cover "Fax1!$driver_a"
+check_printed 1
+
+# A run under way holds the lock and DoingCP is 1: the new run is refused and touches nothing.
+fresh "run under way"
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
+wine reg add "$key" /v DoingCP /t REG_BINARY /d 01 /f >/dev/null
+wine reg add "$key" /v CurrentCoverPageFilesName /t REG_BINARY /d 4142 /f >/dev/null
+# shellcheck disable=SC2086
+(cd "$bin" && wine hold_guard.exe Fax1 makecover.exe Fax1!$driver_a)
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+[ "$(reg_value DoingCP)" = 01 ] || fail "DoingCP is $(reg_value DoingCP), not 01"
+[ "$(reg_value CurrentCoverPageFilesName)" = 4142 ] || fail "CurrentCoverPageFilesName changed"
+[ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
+
+for settings in "--style 0" "--size 2003" "--size 2005"; do
+  fresh "unusable settings $settings"
+  # shellcheck disable=SC2086
+  python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1 $settings
+  run_cover "Fax1!$driver_a"
+  [ "$(reg_value DoingCP)" = 00 ] || fail "DoingCP is $(reg_value DoingCP), not 00"
+  [ "$(reg_value CurrentCoverPageFilesName)" = "$zeros260" ] ||
+    fail "CurrentCoverPageFilesName is not 260 zero bytes"
+  [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
+done
+
+fresh "empty tail"
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
+run_cover ""
+[ "$(reg_value DoingCP)" = absent ] || fail "the registry was touched"
+[ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
+
+if [ "$failures" -eq 0 ]; then
+  echo "windows e2e: all checks passed"
+else
+  echo "windows e2e: $failures checks failed"
+  exit 1
+fi

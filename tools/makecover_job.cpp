@@ -1,0 +1,371 @@
+// makecover-job: writes the job settings file and the receiver list file that the fax driver's
+// user interface would leave for makecover, and shows such files as text.
+//
+//   makecover-job write --printer NAME [options]   files in $MAKECOVER_ROOT/AppData
+//   makecover-job show FILE
+//
+// Texts are given in UTF-8 and stored in the system code page. Exit codes: 0 done, 1 a file
+// could not be read or written, 2 a bad command line or a text that does not fit its field or
+// the code page (then nothing is written).
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/posix/code_page.h"
+#include "platform/posix/root.h"
+#include "store/job_settings.h"
+#include "store/party_record.h"
+#include "store/printer_file_stem.h"
+#include "store/record_bytes.h"
+#include "tools/atomic_file.h"
+#include "tools/job_file_description.h"
+
+namespace {
+
+constexpr char kReceiverListSuffix[] = "-ReceiverInfo.dat";
+constexpr int kExitIo = 1;
+constexpr int kExitUsage = 2;
+
+// DMPAPER_ codes.
+constexpr std::int16_t kPaperLetter = 1;
+constexpr std::int16_t kPaperLegal = 5;
+constexpr std::int16_t kPaperA4 = 9;
+constexpr std::int16_t kPaperUser = 256;
+
+struct Paper {
+  std::int16_t code;
+  std::int16_t width;
+  std::int16_t length;
+};
+
+struct Receiver {
+  std::string name;
+  std::string fax;
+};
+
+// A refusal of the command line, reported on stderr with exit code 2.
+struct UsageError {
+  std::string message;
+};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::optional<std::int16_t> ParseInt16(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < INT16_MIN ||
+      value > INT16_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+// A4, Letter, Legal (any letter case) or WIDTHxLENGTH in tenths of a millimetre.
+std::string ParsePaper(const std::string& text, Paper& paper) {
+  const std::string name = Lower(text);
+  if (name == "a4") {
+    paper = {kPaperA4, 2100, 2970};
+  } else if (name == "letter") {
+    paper = {kPaperLetter, 2159, 2794};
+  } else if (name == "legal") {
+    paper = {kPaperLegal, 2159, 3556};
+  } else {
+    const std::size_t x = name.find('x');
+    const auto width = ParseInt16(std::string_view(name).substr(0, x));
+    const auto length =
+        x == std::string::npos ? std::nullopt : ParseInt16(std::string_view(name).substr(x + 1));
+    if (!width || !length) return "must be A4, Letter, Legal or WIDTHxLENGTH";
+    paper = {kPaperUser, *width, *length};
+  }
+  return {};
+}
+
+std::string ParseOrientation(const std::string& text, std::int16_t& orientation) {
+  const std::string name = Lower(text);
+  if (name == "portrait") {
+    orientation = 1;
+  } else if (name == "landscape") {
+    orientation = 2;
+  } else if (const auto value = ParseInt16(name)) {
+    orientation = *value;
+  } else {
+    return "must be portrait, landscape or a number";
+  }
+  return {};
+}
+
+// NAME=FAX, split at the last '=' (a fax number holds none).
+std::string ParseReceiver(const std::string& text, Receiver& receiver) {
+  const std::size_t eq = text.rfind('=');
+  if (eq == std::string::npos) return "must be NAME=FAX";
+  receiver = {text.substr(0, eq), text.substr(eq + 1)};
+  return {};
+}
+
+// Converts `utf8` to the code page and stores it in `field`; throws UsageError naming `what`
+// when it cannot be converted or does not leave room for its NUL.
+void PutText(std::span<std::uint8_t> record, mc::TextField field, const std::string& utf8,
+             unsigned code_page, const std::string& what) {
+  std::string bytes;
+  if (!plat::posix::Utf8ToCodePage(utf8, code_page, bytes)) {
+    throw UsageError{what + ": \"" + utf8 + "\" has a character that code page " +
+                     std::to_string(code_page) + " cannot hold"};
+  }
+  if (bytes.find('\0') != std::string::npos || !mc::WriteText(record, field, bytes)) {
+    throw UsageError{what + ": the text takes " + std::to_string(bytes.size()) +
+                     " bytes in code page " + std::to_string(code_page) +
+                     "; the field holds at most " + std::to_string(field.width - 1)};
+  }
+}
+
+std::int16_t Flag(bool on) { return on ? 1 : 0; }
+
+struct WriteOptions {
+  std::string printer;
+  std::string paper = "A4";
+  std::string orientation = "portrait";
+  int resolution = 196;
+  int style = 1;
+  std::string logo;
+  int logo_scale = 100;
+  int logo_x = 100;
+  int logo_y = 0;
+  std::string comment;
+  bool logo_on = false;
+  bool comment_on = false;
+  bool date_on = true;
+  bool sender_on = false;
+  bool receivers_on = false;
+  bool page_per_receiver = false;
+  std::array<std::string, std::size(mc::tools::kPartyFields)> sender;
+  std::vector<std::string> receivers;
+  int receiver_count = -1;
+
+  CLI::Option* logo_on_opt = nullptr;
+  CLI::Option* comment_on_opt = nullptr;
+  CLI::Option* sender_on_opt = nullptr;
+  CLI::Option* receivers_on_opt = nullptr;
+  CLI::Option* receiver_count_opt = nullptr;
+};
+
+void AddWriteOptions(CLI::App& cmd, WriteOptions& o) {
+  const auto int16 = CLI::Range(INT16_MIN, INT16_MAX);
+  cmd.add_option("--printer", o.printer, "fax printer name")->required();
+  cmd.add_option("--paper", o.paper, "A4, Letter, Legal or WIDTHxLENGTH (tenths of mm)")
+      ->capture_default_str();
+  cmd.add_option("--orientation", o.orientation, "portrait, landscape or a number")
+      ->capture_default_str();
+  cmd.add_option("--resolution", o.resolution, "vertical resolution, dpi (98, 196, 200, 392)")
+      ->check(int16)
+      ->capture_default_str();
+  cmd.add_option("--style", o.style, "layout style; 0 makes no cover page")
+      ->check(int16)
+      ->capture_default_str();
+  cmd.add_option("--logo", o.logo, "path of the logo bitmap (turns the logo on)");
+  cmd.add_option("--logo-scale", o.logo_scale, "logo size, percent")
+      ->check(int16)
+      ->capture_default_str();
+  cmd.add_option("--logo-x", o.logo_x, "logo position across the free width, percent")
+      ->check(int16)
+      ->capture_default_str();
+  cmd.add_option("--logo-y", o.logo_y, "logo position down the free height, percent")
+      ->check(int16)
+      ->capture_default_str();
+  cmd.add_option("--comment", o.comment, "comment line (turns the comment on)");
+  o.logo_on_opt = cmd.add_flag("--logo-on,!--no-logo-on", o.logo_on,
+                               "draw the logo (default: on when --logo is given)");
+  o.comment_on_opt = cmd.add_flag("--comment-on,!--no-comment-on", o.comment_on,
+                                  "print the comment (default: on when --comment is given)");
+  cmd.add_flag("--date,!--no-date", o.date_on, "print the date line (default: on)");
+  o.sender_on_opt =
+      cmd.add_flag("--sender-block,!--no-sender-block", o.sender_on,
+                   "print the sender block (default: on when a sender field is given)");
+  o.receivers_on_opt =
+      cmd.add_flag("--receivers,!--no-receivers", o.receivers_on,
+                   "print the receivers (default: on when the receiver count is above 0)");
+  cmd.add_flag("--page-per-receiver,!--no-page-per-receiver", o.page_per_receiver,
+               "one page per receiver (default: off)");
+  const char* sender_help[] = {"sender's name",  "sender's company",    "sender's department",
+                               "sender's phone", "sender's fax number", "sender's e-mail"};
+  for (std::size_t i = 0; i < o.sender.size(); ++i) {
+    cmd.add_option("--sender-" + Lower(mc::tools::kPartyFields[i].name), o.sender[i],
+                   sender_help[i]);
+  }
+  cmd.add_option("--receiver", o.receivers, "a receiver as NAME=FAX (repeatable)");
+  o.receiver_count_opt =
+      cmd.add_option("--receiver-count", o.receiver_count,
+                     "receiver count stored in the job (default: receivers given)")
+          ->check(CLI::Range(0, static_cast<int>(INT16_MAX)));
+}
+
+// The application-data folder of the emulation and the file name stem for `printer`.
+struct Target {
+  std::string job_path;
+  std::string receivers_path;
+};
+
+Target TargetFor(const std::string& printer, unsigned code_page) {
+  std::string narrow;
+  if (!plat::posix::Utf8ToCodePage(printer, code_page, narrow)) {
+    throw UsageError{"--printer: \"" + printer + "\" has a character that code page " +
+                     std::to_string(code_page) + " cannot hold"};
+  }
+  char stem[260];
+  if (!mc::PrinterFileStem(narrow, stem, sizeof stem)) {
+    throw UsageError{"--printer: the name is too long for a file name"};
+  }
+  std::string host_stem;
+  if (!plat::posix::CodePageToUtf8(stem, code_page, host_stem)) {
+    throw UsageError{"--printer: the name's file stem is not a text of code page " +
+                     std::to_string(code_page)};
+  }
+  const std::string folder = plat::posix::UnderRoot("AppData");
+  return {folder + "/" + host_stem + mc::kJobSettingsSuffix,
+          folder + "/" + host_stem + kReceiverListSuffix};
+}
+
+int RunWrite(const WriteOptions& o) {
+  const unsigned cp = plat::posix::SystemCodePage();
+  Paper paper{};
+  if (std::string e = ParsePaper(o.paper, paper); !e.empty()) throw UsageError{"--paper " + e};
+  std::int16_t orientation = 1;
+  if (std::string e = ParseOrientation(o.orientation, orientation); !e.empty()) {
+    throw UsageError{"--orientation " + e};
+  }
+  std::vector<Receiver> receivers(o.receivers.size());
+  for (std::size_t i = 0; i < o.receivers.size(); ++i) {
+    if (std::string e = ParseReceiver(o.receivers[i], receivers[i]); !e.empty()) {
+      throw UsageError{"--receiver " + e};
+    }
+  }
+  if (receivers.size() > static_cast<std::size_t>(INT16_MAX)) {
+    throw UsageError{"--receiver: too many receivers"};
+  }
+  const int count =
+      o.receiver_count_opt->count() > 0 ? o.receiver_count : static_cast<int>(receivers.size());
+  const bool any_sender = std::any_of(o.sender.begin(), o.sender.end(),
+                                      [](const std::string& s) { return !s.empty(); });
+
+  std::array<std::uint8_t, mc::kJobSettingsSize> job{};
+  std::span<std::uint8_t> bytes(job);
+  mc::WriteInt16(bytes, mc::job::kPaperWidth, paper.width);
+  mc::WriteInt16(bytes, mc::job::kPaperLength, paper.length);
+  mc::WriteInt16(bytes, mc::job::kOrientation, orientation);
+  mc::WriteInt16(bytes, mc::job::kStyle, static_cast<std::int16_t>(o.style));
+  mc::WriteInt16(bytes, mc::job::kLogoOn,
+                 Flag(o.logo_on_opt->count() > 0 ? o.logo_on : !o.logo.empty()));
+  mc::WriteInt16(bytes, mc::job::kLogoScale, static_cast<std::int16_t>(o.logo_scale));
+  mc::WriteInt16(bytes, mc::job::kLogoPosX, static_cast<std::int16_t>(o.logo_x));
+  mc::WriteInt16(bytes, mc::job::kLogoPosY, static_cast<std::int16_t>(o.logo_y));
+  for (std::size_t i = 0; i < o.sender.size(); ++i) {
+    const auto& f = mc::tools::kPartyFields[i];
+    PutText(bytes, mc::At(mc::job::kSender, f.field), o.sender[i], cp, "--sender-" + Lower(f.name));
+  }
+  PutText(bytes, mc::job::kLogoPath, o.logo, cp, "--logo");
+  mc::WriteInt16(bytes, mc::job::kCommentOn,
+                 Flag(o.comment_on_opt->count() > 0 ? o.comment_on : !o.comment.empty()));
+  mc::WriteInt16(bytes, mc::job::kSenderOn,
+                 Flag(o.sender_on_opt->count() > 0 ? o.sender_on : any_sender));
+  mc::WriteInt16(bytes, mc::job::kDateOn, Flag(o.date_on));
+  mc::WriteInt16(bytes, mc::job::kReceiversOn,
+                 Flag(o.receivers_on_opt->count() > 0 ? o.receivers_on : count > 0));
+  PutText(bytes, mc::job::kComment, o.comment, cp, "--comment");
+  mc::WriteInt16(bytes, mc::job::kPagePerReceiver, Flag(o.page_per_receiver));
+  mc::WriteInt16(bytes, mc::job::kReceiverCount, static_cast<std::int16_t>(count));
+  mc::WriteInt16(bytes, mc::job::kYResolution, static_cast<std::int16_t>(o.resolution));
+  mc::WriteInt16(bytes, mc::job::kPaperSize, paper.code);
+
+  std::vector<std::uint8_t> list(receivers.size() * mc::kPartyRecordSize);
+  for (std::size_t k = 0; k < receivers.size(); ++k) {
+    std::span<std::uint8_t> record =
+        std::span(list).subspan(k * mc::kPartyRecordSize, mc::kPartyRecordSize);
+    const std::string what = "--receiver " + std::to_string(k + 1);
+    PutText(record, mc::party::kEntry2726, receivers[k].name, cp, what + " name");
+    PutText(record, mc::party::kEntry2730, receivers[k].fax, cp, what + " fax");
+  }
+
+  const Target target = TargetFor(o.printer, cp);
+  const std::string folder = plat::posix::UnderRoot("AppData");
+  if (!plat::posix::EnsureFolder(folder)) {
+    std::cerr << "makecover-job: cannot create the folder " << folder << "\n";
+    return kExitIo;
+  }
+  // The receivers go first: once the new job settings can be seen, their receivers are there.
+  std::string error;
+  if (!receivers.empty()) {
+    if (!mc::tools::WriteFileAtomically(target.receivers_path, list, error)) {
+      std::cerr << "makecover-job: " << error << "\n";
+      return kExitIo;
+    }
+    std::cout << target.receivers_path << "\n";
+  }
+  if (!mc::tools::WriteFileAtomically(target.job_path, bytes, error)) {
+    std::cerr << "makecover-job: " << error << "\n";
+    return kExitIo;
+  }
+  std::cout << target.job_path << "\n";
+  return 0;
+}
+
+int RunShow(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    std::cerr << "makecover-job: cannot read " << path << "\n";
+    return kExitIo;
+  }
+  std::string text;
+  std::string error;
+  if (!mc::tools::DescribeJobFile(bytes, plat::posix::SystemCodePage(), text, error)) {
+    std::cerr << "makecover-job: " << path << ": " << error << "\n";
+    return kExitIo;
+  }
+  std::cout << text;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Writes and shows the job files makecover reads."};
+  app.name("makecover-job");
+  app.require_subcommand(1);
+
+  WriteOptions write;
+  CLI::App* write_cmd =
+      app.add_subcommand("write", "write the job settings (and receiver list) of a printer");
+  AddWriteOptions(*write_cmd, write);
+
+  std::string show_path;
+  CLI::App* show_cmd = app.add_subcommand("show", "show a job settings or receiver list file");
+  show_cmd->add_option("FILE", show_path, "the file")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : kExitUsage;
+  }
+  try {
+    if (*write_cmd) return RunWrite(write);
+    return RunShow(show_path);
+  } catch (const UsageError& e) {
+    std::cerr << "makecover-job: " << e.message << "\n";
+    return kExitUsage;
+  }
+}
