@@ -1,6 +1,7 @@
 // The names start-up derives from the command-line tail and the program path.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/command_tail.h"
@@ -16,6 +17,8 @@ struct TailCase {
   const char* driver;
   const char* library;
 };
+
+void PrintTo(const TailCase& c, std::ostream* os) { *os << '"' << c.tail << '"'; }
 
 class TailTest : public ::testing::TestWithParam<TailCase> {};
 
@@ -61,6 +64,8 @@ struct PathCase {
   const char* module;
   const char* template_path;  // null: cannot be formed
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << '"' << c.module << '"'; }
 
 class TemplatePathTest : public ::testing::TestWithParam<PathCase> {};
 

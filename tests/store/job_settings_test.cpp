@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "store/printer_file_stem.h"
@@ -79,6 +80,8 @@ struct StemCase {
   const char* name;
   const char* stem;
 };
+
+void PrintTo(const StemCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class StemTest : public ::testing::TestWithParam<StemCase> {};
 
