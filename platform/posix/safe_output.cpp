@@ -25,7 +25,7 @@ std::unique_ptr<SafeOutputFile> SafeOutputFile::Create(const std::string& target
     char suffix[16];
     std::snprintf(suffix, sizeof(suffix), ".%08x", static_cast<unsigned>(entropy()));
     std::string temp = folder + "." + base + suffix + ".part";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       return std::unique_ptr<SafeOutputFile>(new SafeOutputFile(fd, std::move(temp), target));
     }
