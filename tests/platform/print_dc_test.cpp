@@ -125,10 +125,12 @@ TEST_F(PrintDcTest, RecordsJobReadsBackLineByLine) {
   std::vector<nlohmann::json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], (nlohmann::json{{"op", "StartDoc"}, {"docName", "MAKE COVER PAGE"},
-                                      {"output", output}}));
-  EXPECT_EQ(lines[1], (nlohmann::json{{"op", "StartPage"}, {"width", 1653}, {"height", 2338},
-                                      {"dpiX", 200}, {"dpiY", 200}}));
+  EXPECT_EQ(lines[0], (nlohmann::json{
+                          {"op", "StartDoc"}, {"docName", "MAKE COVER PAGE"}, {"output", output}}));
+  EXPECT_EQ(
+      lines[1],
+      (nlohmann::json{
+          {"op", "StartPage"}, {"width", 1653}, {"height", 2338}, {"dpiX", 200}, {"dpiY", 200}}));
   EXPECT_EQ(lines[2]["op"], "Line");
   EXPECT_EQ(lines[2]["x1"], 1);
   EXPECT_EQ(lines[3], (nlohmann::json{{"op", "EndPage"}}));
@@ -254,6 +256,9 @@ TEST_F(PrintDcTest, FaxTiffPassesIndependentTools) {
   std::vector<std::string> commands = {"tiffinfo -D '" + output + "' >/dev/null 2>'" + log + "'"};
   if (std::system("command -v tiff2pdf >/dev/null 2>&1") == 0) {
     commands.push_back("tiff2pdf -o /dev/null '" + output + "' >/dev/null 2>'" + log + "'");
+  }
+  if (std::system("command -v identify >/dev/null 2>&1") == 0) {
+    commands.push_back("identify -regard-warnings '" + output + "' >/dev/null 2>'" + log + "'");
   }
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
