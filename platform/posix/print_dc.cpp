@@ -78,9 +78,9 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   writer_ = std::move(writer);
   job_failed_ = false;
   pages_ = 0;
-  AppendRecord({{"op", "StartDoc"},
-                {"docName", doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : ""},
-                {"output", doc_info->lpszOutput}});
+  doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
+  output_ = doc_info->lpszOutput;
+  AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
   return NextJobId();
 }
 

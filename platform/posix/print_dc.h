@@ -39,6 +39,9 @@ class PrintDc : public KernelObject {
   bool bilevel() const { return IsBilevel(printer_.format); }
   bool in_document() const { return file_ != nullptr; }
   bool in_page() const { return cairo_ != nullptr; }
+  // The open (or last) job's document name and lpszOutput as StartDocA was given them.
+  const std::string& doc_name() const { return doc_name_; }
+  const std::string& output() const { return output_; }
 
   // The open page, drawn in device pixels; null outside StartPage..EndPage.
   cairo_t* cairo() const { return cairo_; }
@@ -62,6 +65,8 @@ class PrintDc : public KernelObject {
   PageGeometry geometry_;
   std::unique_ptr<SafeOutputFile> file_;
   std::unique_ptr<PageWriter> writer_;
+  std::string doc_name_;
+  std::string output_;
   bool job_failed_ = false;
   int pages_ = 0;
   cairo_surface_t* surface_ = nullptr;
