@@ -33,11 +33,11 @@ TEST(Profile, ReadsWithWin32Rules) {
       {"FAX1", "driver", "VZ 5220DX (FAX) Driver"},  // names fold case, blanks trimmed
       {"Fax1", "Quoted", "  padded  "},              // matching quotes removed, inside kept
       {"Fax1", "Single", "x"},
-      {"Fax1", "Half", "\"open"},                    // unmatched quote stays
-      {"Fax1", "Semi", "a;b"},                       // ';' inside a value is text
-      {"Fax1", "Format", "png"},                     // first key wins
-      {"Fax1", "Extra", nullptr},                    // first section of a name wins
-      {"Other", "Key", "value"},                     // section without ']'
+      {"Fax1", "Half", "\"open"},  // unmatched quote stays
+      {"Fax1", "Semi", "a;b"},     // ';' inside a value is text
+      {"Fax1", "Format", "png"},   // first key wins
+      {"Fax1", "Extra", nullptr},  // first section of a name wins
+      {"Other", "Key", "value"},   // section without ']'
       {"Fax1", "stray", nullptr},
       {"Nope", "Driver", nullptr},
   };
@@ -58,8 +58,8 @@ TEST(ParseProfileInt, ParsesLikeWin32) {
   struct Case {
     const char* text;
     int expected;
-  } cases[] = {{"42", 42},   {"  -7 ", -7}, {"+3", 3},    {"0x1F", 31}, {"12abc", 12},
-               {"abc", 0},   {"", 0},       {"-0x10", -16}, {"4294967297", 1}};
+  } cases[] = {{"42", 42}, {"  -7 ", -7}, {"+3", 3},      {"0x1F", 31},     {"12abc", 12},
+               {"abc", 0}, {"", 0},       {"-0x10", -16}, {"4294967297", 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(ParseProfileInt(c.text), c.expected) << c.text;
   }
