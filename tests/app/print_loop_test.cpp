@@ -46,6 +46,7 @@ struct Watch : plat::PlatformWrapper {
   std::vector<short> merged_color_in;  // dmColor handed to the merge
   bool fail_open = false;
   plat::LONG settings_size = 0;  // 0: the driver's own answer
+  bool merge_loses_width = false;  // a driver that answers without a paper width
 
   plat::BOOL OpenPrinterA(plat::LPCSTR n, plat::HANDLE* h, void* d) override {
     if (fail_open) return plat::FALSE;
@@ -56,7 +57,9 @@ struct Watch : plat::PlatformWrapper {
                                  plat::DWORD m) override {
     if (m == 0 && settings_size != 0) return settings_size;
     if (i != nullptr) merged_color_in.push_back(i->dmColor);
-    return PlatformWrapper::DocumentPropertiesA(w, p, n, o, i, m);
+    const plat::LONG result = PlatformWrapper::DocumentPropertiesA(w, p, n, o, i, m);
+    if (i != nullptr && merge_loses_width) o->dmPaperWidth = 0;
+    return result;
   }
   plat::HDC CreateDCA(plat::LPCSTR d, plat::LPCSTR v, plat::LPCSTR o,
                       const plat::DEVMODEA* i) override {
@@ -222,13 +225,14 @@ TEST_F(PrintLoopTest, NoPageWithoutPrinterSettingsOrPaperSize) {
     bool printer_listed, fail_open;
     plat::LONG settings_size;
     std::int16_t width, paper_size;
+    bool merge_loses_width;
   };
   const Case cases[] = {
-      {"printer not listed", false, false, 0, 2100, 9},
-      {"open fails", true, true, 0, 2100, 9},
-      {"settings size error", true, false, -1, 2100, 9},
-      {"settings too small", true, false, 20, 2100, 9},
-      {"no width, custom paper", true, false, 0, 0, 256},
+      {"printer not listed", false, false, 0, 2100, 9, false},
+      {"open fails", true, true, 0, 2100, 9, false},
+      {"settings size error", true, false, -1, 2100, 9, false},
+      {"settings too small", true, false, 20, 2100, 9, false},
+      {"no width from the job, the driver or the paper code", true, false, 0, 0, 256, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,6 +244,7 @@ TEST_F(PrintLoopTest, NoPageWithoutPrinterSettingsOrPaperSize) {
     Watch watch(plat::DefaultPlatform());
     watch.fail_open = c.fail_open;
     watch.settings_size = c.settings_size;
+    watch.merge_loses_width = c.merge_loses_width;
     Run(job, watch);
     EXPECT_EQ(watch.dcs_created, 0);
     EXPECT_EQ(watch.docs, 0);
@@ -247,17 +252,32 @@ TEST_F(PrintLoopTest, NoPageWithoutPrinterSettingsOrPaperSize) {
   }
 }
 
-TEST_F(PrintLoopTest, AMissingWidthComesFromThePaperCode) {
+TEST_F(PrintLoopTest, AMissingWidthComesFromTheDriverElseThePaperCode) {
   AddFax1();
-  mctest::Job job;
-  job.paper_width = 0;
-  job.paper_size = 1;  // Letter
-  job.paper_length = 2794;
-  Watch watch(plat::DefaultPlatform());
-  Run(job, watch);
-  EXPECT_EQ(watch.docs, 1);
-  EXPECT_EQ(CurrentPageMetrics().PageWidth, 2159 * 200 / 254);
-  EXPECT_EQ(CurrentPageMetrics().PageHeight, 2794 * 200 / 254);
+  struct Case {
+    const char* what;
+    std::int16_t paper_size;
+    bool merge_loses_width;
+    std::int32_t width;
+  };
+  const Case cases[] = {
+      {"the driver's answer (Letter)", 1, false, 2159 * 200 / 254},
+      {"the paper code (Letter)", 1, true, 2159 * 200 / 254},
+      {"the driver's answer (custom size keeps the printer's A4)", 256, false, 2100 * 200 / 254},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mctest::Job job;
+    job.paper_width = 0;
+    job.paper_size = c.paper_size;
+    job.paper_length = 2794;
+    Watch watch(plat::DefaultPlatform());
+    watch.merge_loses_width = c.merge_loses_width;
+    Run(job, watch);
+    EXPECT_EQ(watch.docs, 1);
+    EXPECT_EQ(CurrentPageMetrics().PageWidth, c.width);
+    EXPECT_EQ(CurrentPageMetrics().PageHeight, 2794 * 200 / 254);
+  }
 }
 
 // GetTempFileNameA that fails, or makes a name of `length` characters.
