@@ -27,6 +27,7 @@ bool JoinText(char* out, std::size_t room, std::initializer_list<std::string_vie
   }
   std::size_t at = 0;
   for (std::string_view part : parts) {
+    if (part.empty()) continue;  // an empty view may carry no pointer at all
     std::memcpy(out + at, part.data(), part.size());
     at += part.size();
   }
@@ -37,7 +38,7 @@ bool JoinText(char* out, std::size_t room, std::initializer_list<std::string_vie
 bool AppendText(char* out, std::size_t room, std::string_view text) {
   const std::size_t used = BoundedLength(out, room);
   if (used >= room || text.size() >= room - used) return false;
-  std::memcpy(out + used, text.data(), text.size());
+  if (!text.empty()) std::memcpy(out + used, text.data(), text.size());
   out[used + text.size()] = '\0';
   return true;
 }
