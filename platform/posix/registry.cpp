@@ -38,6 +38,8 @@ int WalkExisting(Hive& hive, KeyId from, const std::vector<std::string_view>& pa
 LONG OpenKey(HKEY key, LPCSTR sub_key, HKEY* result, bool create) {
   if (result == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   *result = nullptr;
+  // A path relative to a key cannot start at the root of the hive.
+  if (sub_key != nullptr && sub_key[0] == '\\') return Fail(ERROR_BAD_PATHNAME);
   std::shared_ptr<Hive> hive;
   KeyId id = kHiveRootKey;
   const LONG resolved = ResolveKey(key, &hive, &id);

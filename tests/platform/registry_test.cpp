@@ -72,7 +72,7 @@ TEST(Registry, KeyPathFormsNameOneKey) {
   const char* spellings[] = {
       "SoftWare\\ORVEL\\srv\\Fax",
       "software\\orvel\\SRV\\fax",
-      "\\SoftWare\\ORVEL\\srv\\Fax\\",
+      "SoftWare\\ORVEL\\srv\\Fax\\",
       "SOFTWARE\\\\ORVEL\\\\\\srv\\\\FAX",
   };
   for (const char* spelling : spellings) {
@@ -98,9 +98,16 @@ TEST(Registry, KeyPathFormsNameOneKey) {
   EXPECT_EQ(PathOf(fax.get()), "SoftWare\\ORVEL\\srv\\Fax");
   Key child = Create("Sub\\Deeper", fax.get());
   EXPECT_EQ(PathOf(child.get()), "SoftWare\\ORVEL\\srv\\Fax\\Sub\\Deeper");
-  for (const char* self : {static_cast<const char*>(nullptr), "", "\\\\"}) {
+  for (const char* self : {static_cast<const char*>(nullptr), ""}) {
     EXPECT_EQ(PathOf(Open(self, orvel.get()).get()), "SoftWare\\ORVEL");
     EXPECT_EQ(PathOf(Open(self).get()), "");
+  }
+  // A path relative to a key may not begin with a separator, as on Windows.
+  for (const char* rooted : {"\\", "\\SoftWare\\ORVEL"}) {
+    HKEY key = nullptr;
+    EXPECT_EQ(px::RegOpenKeyA(HKEY_CURRENT_USER, rooted, &key), plat::ERROR_BAD_PATHNAME);
+    EXPECT_EQ(px::RegCreateKeyA(orvel.get(), rooted, &key), plat::ERROR_BAD_PATHNAME);
+    EXPECT_EQ(key, nullptr);
   }
 }
 
