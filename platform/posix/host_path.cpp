@@ -121,7 +121,7 @@ HostPath MapHostPath(std::string_view path, PathUse use) {
       return result;
     }
   }
-  if (host.empty()) host = ".";
+  if (host.empty()) host.push_back('.');  // (push_back: GCC 12 -Wrestrict misfires on = "...")
   result.path = host;
   return result;
 }

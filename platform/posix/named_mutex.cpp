@@ -98,7 +98,7 @@ std::string MutexFileName(std::string_view name) {
       file += escaped;
     }
   }
-  if (file.empty()) file = "%";  // cannot come from a non-empty name
+  if (file.empty()) file.push_back('%');  // cannot come from a non-empty name
   if (file.size() > kMaxFileName) {
     char hash[20];
     std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Fnv1a(name)));
