@@ -1,0 +1,73 @@
+// The run guard when the OS lock answers in its other ways: abandoned by a dead owner, or not to
+// be had at all (then the registry value alone decides).
+#include "app/run_guard.h"
+
+#include <gtest/gtest.h>
+
+#include "store/program_key.h"
+#include "store/registry_values.h"
+#include "tests/support/temp_root.h"
+
+namespace mc {
+namespace {
+
+struct LockAnswers : plat::PlatformWrapper {
+  using PlatformWrapper::PlatformWrapper;
+  bool no_lock = false;
+  plat::DWORD wait_answer = plat::WAIT_OBJECT_0;
+  plat::HANDLE CreateMutexA(void* s, plat::BOOL o, plat::LPCSTR n) override {
+    return no_lock ? nullptr : PlatformWrapper::CreateMutexA(s, o, n);
+  }
+  plat::DWORD WaitForSingleObject(plat::HANDLE h, plat::DWORD ms) override {
+    const plat::DWORD real = PlatformWrapper::WaitForSingleObject(h, ms);
+    return real == plat::WAIT_OBJECT_0 ? wait_answer : real;
+  }
+};
+
+std::uint8_t GuardByte() {
+  return ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, 1)[0];
+}
+
+TEST(RunGuard, LockAnswersDecideWithTheRegistryByte) {
+  struct Case {
+    const char* what;
+    bool no_lock;
+    plat::DWORD wait_answer;
+    std::uint8_t found;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"lock held, guard free", false, plat::WAIT_OBJECT_0, 0, true},
+      {"lock held, guard left by a dead run", false, plat::WAIT_OBJECT_0, 1, true},
+      {"lock abandoned by its owner", false, plat::WAIT_ABANDONED, 1, true},
+      {"the lock fails, guard free", false, plat::WAIT_FAILED, 0, true},
+      {"the lock fails, guard set", false, plat::WAIT_FAILED, 1, false},
+      {"no lock, guard free", true, plat::WAIT_OBJECT_0, 0, true},
+      {"no lock, guard set", true, plat::WAIT_OBJECT_0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mctest::TempRoot root;
+    ASSERT_TRUE(SetProgramKey("Fax1"));
+    ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, &c.found, 1));
+    LockAnswers answers(plat::DefaultPlatform());
+    answers.no_lock = c.no_lock;
+    answers.wait_answer = c.wait_answer;
+    plat::ScopedPlatform scoped(answers);
+    RunGuard guard;
+    EXPECT_EQ(guard.Take(), c.taken);
+    EXPECT_EQ(GuardByte(), c.taken ? 1 : c.found);
+    guard.Release();
+    EXPECT_EQ(GuardByte(), c.taken ? 0 : c.found);
+  }
+}
+
+TEST(RunGuard, LockNameIgnoresLetterCaseOnly) {
+  EXPECT_EQ(GuardLockName("SoftWare\\ORVEL\\Fax1"), GuardLockName("SOFTWARE\\orvel\\fax1"));
+  EXPECT_NE(GuardLockName("SoftWare\\ORVEL\\Fax1"), GuardLockName("SoftWare\\ORVEL\\Fax2"));
+  EXPECT_EQ(GuardLockName("x").rfind("Local\\makecover-guard-", 0), 0u);
+  EXPECT_EQ(GuardLockName("x").size(), std::string("Local\\makecover-guard-").size() + 16);
+}
+
+}  // namespace
+}  // namespace mc
