@@ -25,8 +25,8 @@ class DevModeFields {
   plat::DEVMODEA* devmode() const { return reinterpret_cast<plat::DEVMODEA*>(bytes_); }
 
   plat::DWORD Fields() const { return Get<plat::DWORD>(offsetof(plat::DEVMODEA, dmFields)); }
-#define MC_SHORT_FIELD(Name, member)                                                       \
-  short Name() const { return Get<short>(offsetof(plat::DEVMODEA, member)); }              \
+#define MC_SHORT_FIELD(Name, member)                                          \
+  short Name() const { return Get<short>(offsetof(plat::DEVMODEA, member)); } \
   void Set##Name(short value) const { Put<short>(offsetof(plat::DEVMODEA, member), value); }
   MC_SHORT_FIELD(Orientation, dmOrientation)
   MC_SHORT_FIELD(PaperSize, dmPaperSize)

@@ -59,8 +59,8 @@ class DeviceContext {
 // Asks the driver for its settings size and takes both buffers; false when the driver reports an
 // error, a size too small to hold the fields the loop writes, or no memory can be had.
 bool AllocateSettings(plat::HANDLE printer, const char* printer_name, SettingsBuffers* buffers) {
-  const plat::LONG size = plat::DocumentPropertiesA(nullptr, printer, printer_name, nullptr,
-                                                    nullptr, 0);
+  const plat::LONG size =
+      plat::DocumentPropertiesA(nullptr, printer, printer_name, nullptr, nullptr, 0);
   if (size < static_cast<plat::LONG>(kSmallestDevMode)) return false;
   buffers->size = static_cast<std::size_t>(size);
   buffers->current.reset(new (std::nothrow) std::uint8_t[buffers->size]());
@@ -107,8 +107,7 @@ bool CompletePaperDimensions(const JobSettings& settings, const DevModeFields& m
 }
 
 // Prepares the settings and the page metrics; false when no page can be printed.
-bool SetUpPrinter(const char* printer_name, const JobSettings& settings,
-                  SettingsBuffers* buffers) {
+bool SetUpPrinter(const char* printer_name, const JobSettings& settings, SettingsBuffers* buffers) {
   PrinterHandle printer;
   if (!printer.Open(printer_name)) return false;
   if (!AllocateSettings(printer.get(), printer_name, buffers)) return false;
@@ -118,8 +117,8 @@ bool SetUpPrinter(const char* printer_name, const JobSettings& settings,
                             plat::DM_OUT_BUFFER);
   PutJobIntoSettings(settings, current);
   AskForColour(current);
-  plat::DocumentPropertiesA(nullptr, printer.get(), printer_name,
-                            merged.devmode(), current.devmode(), plat::DM_IN_BUFFER | plat::DM_OUT_BUFFER);
+  plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, merged.devmode(),
+                            current.devmode(), plat::DM_IN_BUFFER | plat::DM_OUT_BUFFER);
   printer.Close();
   if (!CompletePaperDimensions(settings, merged)) return false;
   SetPageMetrics(ComputePageMetrics(settings.PaperWidth(), settings.PaperLength(),

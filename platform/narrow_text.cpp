@@ -8,8 +8,9 @@ namespace plat {
 std::string_view TextInField(std::span<const unsigned char> field) {
   const void* nul = std::memchr(field.data(), 0, field.size());
   const std::size_t length =
-      nul != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - field.data())
-                     : field.size();
+      nul != nullptr
+          ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - field.data())
+          : field.size();
   return {reinterpret_cast<const char*>(field.data()), length};
 }
 
@@ -46,7 +47,8 @@ bool AppendText(char* out, std::size_t room, std::string_view text) {
 bool FormatInt(char* out, std::size_t room, long long value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return CopyText(out, room, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+  return CopyText(out, room,
+                  std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
 }  // namespace plat

@@ -45,16 +45,15 @@ struct Watch : plat::PlatformWrapper {
   std::vector<std::string> published;  // the registry value while each page runs
   std::vector<short> merged_color_in;  // dmColor handed to the merge
   bool fail_open = false;
-  plat::LONG settings_size = 0;  // 0: the driver's own answer
+  plat::LONG settings_size = 0;    // 0: the driver's own answer
   bool merge_loses_width = false;  // a driver that answers without a paper width
 
   plat::BOOL OpenPrinterA(plat::LPCSTR n, plat::HANDLE* h, void* d) override {
     if (fail_open) return plat::FALSE;
     return PlatformWrapper::OpenPrinterA(n, h, d);
   }
-  plat::LONG DocumentPropertiesA(plat::HWND w, plat::HANDLE p, plat::LPCSTR n,
-                                 plat::DEVMODEA* o, const plat::DEVMODEA* i,
-                                 plat::DWORD m) override {
+  plat::LONG DocumentPropertiesA(plat::HWND w, plat::HANDLE p, plat::LPCSTR n, plat::DEVMODEA* o,
+                                 const plat::DEVMODEA* i, plat::DWORD m) override {
     if (m == 0 && settings_size != 0) return settings_size;
     if (i != nullptr) merged_color_in.push_back(i->dmColor);
     const plat::LONG result = PlatformWrapper::DocumentPropertiesA(w, p, n, o, i, m);
@@ -93,12 +92,15 @@ class PrintLoopTest : public ::testing::Test {
     SetPageMetrics(PageMetrics{});
   }
 
-  void AddFax1(const std::string& extra = "") { mctest::AddPrinter(root_.path(), "Fax1", "records", extra); }
+  void AddFax1(const std::string& extra = "") {
+    mctest::AddPrinter(root_.path(), "Fax1", "records", extra);
+  }
 
   // Runs the loop on `job` under `watch` and returns the records of every spooled page file.
   void Run(const mctest::Job& job, Watch& watch) {
     bytes_ = job.Bytes();
-    const JobSettings settings(std::span<std::uint8_t, kJobSettingsSize>(bytes_.data(), bytes_.size()));
+    const JobSettings settings(
+        std::span<std::uint8_t, kJobSettingsSize>(bytes_.data(), bytes_.size()));
     plat::ScopedPlatform scoped(watch);
     RunPrintLoop("Fax1", settings);
   }
@@ -108,7 +110,8 @@ class PrintLoopTest : public ::testing::Test {
     if (!fs::exists(root_ / "Temp")) return found;
     for (const auto& e : fs::directory_iterator(root_ / "Temp")) {
       const std::string name = e.path().filename().string();
-      if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      if (name.size() >= suffix.size() &&
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
         found.push_back(e.path());
       }
     }

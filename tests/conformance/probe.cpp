@@ -159,9 +159,10 @@ void TemporaryNames() {
   char folder[plat::MAX_PATH] = {};
   plat::DWORD length = plat::GetTempPathA(plat::MAX_PATH, folder);
   // Windows ends the folder with a backslash; the Linux emulation with the host's separator.
-  std::printf("temp path: length matches=%s ends with a separator=%s\n",
-              length == std::strlen(folder) ? "yes" : "no",
-              length > 0 && (folder[length - 1] == '\\' || folder[length - 1] == '/') ? "yes" : "no");
+  std::printf(
+      "temp path: length matches=%s ends with a separator=%s\n",
+      length == std::strlen(folder) ? "yes" : "no",
+      length > 0 && (folder[length - 1] == '\\' || folder[length - 1] == '/') ? "yes" : "no");
   char tiny[2] = {};
   plat::DWORD needed = plat::GetTempPathA(sizeof(tiny), tiny);
   std::printf("temp path room 2: result is length plus one=%s\n",

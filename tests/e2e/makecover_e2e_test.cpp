@@ -52,10 +52,10 @@ class MakecoverTest : public ::testing::Test {
   }
 
   void SetValue(const std::string& name, const std::string& hex) {
-    ASSERT_EQ(RunProgram("makecover-reg",
-                         {"add", kKey, "/v", name, "/t", "REG_BINARY", "/d", hex, "/f"})
-                  .exit_code,
-              0);
+    ASSERT_EQ(
+        RunProgram("makecover-reg", {"add", kKey, "/v", name, "/t", "REG_BINARY", "/d", hex, "/f"})
+            .exit_code,
+        0);
   }
 
   mctest::ProgramResult Run(const std::string& tail = kTail) {
@@ -166,8 +166,8 @@ TEST_F(MakecoverTest, ARunUnderWayForThePrinterRefusesTheNext) {
   SetValue("DoingCP", "01");
   SetValue("CurrentCoverPageFilesName", "41424300");
   // This process plays the run under way: it holds the printer's lock.
-  plat::HANDLE lock = plat::CreateMutexA(
-      nullptr, plat::FALSE, mc::GuardLockName("SoftWare\\ORVEL\\Fax1").c_str());
+  plat::HANDLE lock =
+      plat::CreateMutexA(nullptr, plat::FALSE, mc::GuardLockName("SoftWare\\ORVEL\\Fax1").c_str());
   ASSERT_NE(lock, nullptr);
   ASSERT_EQ(plat::WaitForSingleObject(lock, 0), plat::WAIT_OBJECT_0);
   ExpectSilentSuccess(Run());
@@ -244,7 +244,8 @@ TEST_F(MakecoverTest, SimultaneousRunsForOnePrinterNeverOverlap) {
     spans.push_back({fs::last_write_time(name), fs::last_write_time(page)});
   }
   ASSERT_FALSE(spans.empty());
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.begin < b.begin; });
   for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_GE(spans[i].begin, spans[i - 1].end);
   EXPECT_EQ(Value("DoingCP"), "00");
   EXPECT_EQ(Value("CurrentCoverPageFilesName"), kZeroName);

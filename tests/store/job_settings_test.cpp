@@ -44,10 +44,10 @@ TEST(JobSettings, ReadsFieldsByOffsetLittleEndian) {
   bytes[1] = 0x08;
   bytes[4] = 0xFE;  // Orientation -2
   bytes[5] = 0xFF;
-  bytes[1990] = 3;  // ReceiverCount
+  bytes[1990] = 3;     // ReceiverCount
   bytes[1992] = 0x88;  // YResolution 392 = 0x0188
   bytes[1993] = 0x01;
-  bytes[2000] = 9;  // PaperSize A4
+  bytes[2000] = 9;                      // PaperSize A4
   std::memcpy(&bytes[24], "Alice", 5);  // sender's first entry at 16 + 8
   std::memcpy(&bytes[1189], "C:\\logo.bmp", 11);
   const JobSettings settings(bytes);

@@ -144,8 +144,8 @@ struct ShortReads : plat::PlatformWrapper {
       *r = 0;
       return fail_at_limit ? plat::FALSE : plat::TRUE;
     }
-    const plat::BOOL ok = PlatformWrapper::ReadFile(f, b, std::min({n, chunk, limit - delivered}),
-                                                    r, o);
+    const plat::BOOL ok =
+        PlatformWrapper::ReadFile(f, b, std::min({n, chunk, limit - delivered}), r, o);
     delivered += *r;
     return ok;
   }
@@ -173,9 +173,9 @@ TEST_F(StoreTest, LoadWholeFileYieldsAllOrNothing) {
   };
   const Case cases[] = {
       {"body", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, true},
-      {"body", 333, 0xFFFFFFFFu, false, 0, true},   // many partial reads
-      {"body", 0xFFFFFFFFu, 4000, false, 0, false},  // the file "shrank": 0 bytes early
-      {"body", 0xFFFFFFFFu, 4000, true, 0, false},   // a read error
+      {"body", 333, 0xFFFFFFFFu, false, 0, true},           // many partial reads
+      {"body", 0xFFFFFFFFu, 4000, false, 0, false},         // the file "shrank": 0 bytes early
+      {"body", 0xFFFFFFFFu, 4000, true, 0, false},          // a read error
       {"body", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 1, false},  // 4 GiB or more
       {"empty", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, true},
       {"missing", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, false},
@@ -208,9 +208,9 @@ TEST_F(StoreTest, LoadWholeFileYieldsAllOrNothing) {
 TEST_F(StoreTest, LoadWholeFileOfAFileHeldOpenWithoutSharingYieldsNothing) {
   const std::string path = (root_ / "held").string();
   std::ofstream(path) << "data";
-  plat::HANDLE holder = plat::CreateFileA(path.c_str(), plat::GENERIC_READ, 0, nullptr,
-                                          plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL,
-                                          nullptr);
+  plat::HANDLE holder =
+      plat::CreateFileA(path.c_str(), plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING,
+                        plat::FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, plat::INVALID_HANDLE_VALUE);
   plat::DWORD size = 1;
   EXPECT_FALSE(LoadWholeFile(path.c_str(), &size));

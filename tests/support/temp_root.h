@@ -12,7 +12,8 @@ namespace mctest {
 class TempRoot {
  public:
   TempRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "makecover-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "makecover-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     path_ = made != nullptr ? made : "";
     const char* old = std::getenv("MAKECOVER_ROOT");
