@@ -12,6 +12,7 @@
 #include "platform/posix/host_path.h"
 #include "platform/posix/kernel_object.h"
 #include "platform/posix/last_error.h"
+#include "platform/posix/unique_fd.h"
 
 namespace plat::posix {
 namespace {
@@ -23,26 +24,6 @@ class FileObject : public KernelObject {
   FileObject(const FileObject&) = delete;
   FileObject& operator=(const FileObject&) = delete;
   int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Owns a descriptor until it is handed to a FileObject.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
 
  private:
   int fd_;
@@ -98,7 +79,7 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
     return Fail(creation_disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
   }
 
-  Fd fd(::open(host.path.c_str(), flags, 0600));
+  UniqueFd fd(::open(host.path.c_str(), flags, 0600));
   if (fd.get() < 0) return Fail(ErrorFromErrno(errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Fail(ErrorFromErrno(errno));

@@ -11,6 +11,7 @@
 
 #include "platform/posix/host_path.h"
 #include "platform/posix/last_error.h"
+#include "platform/posix/unique_fd.h"
 
 namespace plat::posix {
 namespace {
@@ -43,23 +44,9 @@ std::string CurrentFolder() {
   return folder;
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Reads a whole regular file; the Win32 error on failure.
 DWORD ReadLibraryFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return errno == ENOENT ? ERROR_MOD_NOT_FOUND : ErrorFromErrno(errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
