@@ -1,8 +1,6 @@
 // The process entry on Linux: forms the command-line tail the program's entry expects and
-// hands over the program's instance handle.
-//
-// Built as its own object library (mc_posix_entry), not into mc_platform: only the program's
-// executable links it, so tests keep their own main.
+// hands over the program's instance handle. Compiled into the program's executable only (not
+// into mc_platform), so tests keep their own main.
 #include <string>
 
 #include "platform/platform.h"
