@@ -5,7 +5,7 @@
 #
 #   e2e.sh BIN_DIR        (WINEPREFIX set up, setup_printer.exe already run)
 #
-# BIN_DIR holds makecover.exe, hold_guard.exe, QEVAREC.DLL, QEVBREC.DLL and makecover.INI. Exits 1 when a check
+# BIN_DIR holds makecover.exe, hold.exe, QEVAREC.DLL, QEVBREC.DLL and makecover.INI. Exits 1 when a check
 # fails.
 set -u
 bin=$(cd "$1" && pwd)
@@ -123,11 +123,22 @@ python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
 wine reg add "$key" /v DoingCP /t REG_BINARY /d 01 /f >/dev/null
 wine reg add "$key" /v CurrentCoverPageFilesName /t REG_BINARY /d 4142 /f >/dev/null
 # shellcheck disable=SC2086
-(cd "$bin" && wine hold_guard.exe Fax1 makecover.exe Fax1!$driver_a)
+(cd "$bin" && wine hold.exe guard Fax1 makecover.exe Fax1!$driver_a)
 rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
 [ "$(reg_value DoingCP)" = 01 ] || fail "DoingCP is $(reg_value DoingCP), not 01"
 [ "$(reg_value CurrentCoverPageFilesName)" = 4142 ] || fail "CurrentCoverPageFilesName changed"
+[ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
+
+# The driver's components hold the job file open without sharing: the file counts as missing.
+fresh "job file held open"
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
+# shellcheck disable=SC2086
+(cd "$bin" && wine hold.exe file "$(winepath -w "$appdata/Fax1-FAX_INFO.dat" 2>/dev/null)" \
+  makecover.exe Fax1!$driver_a)
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+[ "$(reg_value DoingCP)" = 00 ] || fail "DoingCP is $(reg_value DoingCP), not 00"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
 
 for settings in "--style 0" "--size 2003" "--size 2005"; do
