@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds makecover twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer), runs every test in both, then the Windows build and its tests
-# under Wine when Wine can be had. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer), runs every test in both, gives each fuzz harness a short run, then
+# the Windows build and its tests under Wine when Wine can be had. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +22,18 @@ build_and_test build
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test build-asan -DMAKECOVER_SANITIZE=ON
+
+echo "== fuzz harnesses (clang, a short run each)"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DMAKECOVER_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs"
+for harness in build-fuzz/bin/*_fuzz; do
+  "$harness" -runs=50000 -max_total_time=20 >"$harness.log" 2>&1 || {
+    echo "$harness failed:"
+    tail -40 "$harness.log"
+    exit 1
+  }
+done
 
 if [[ -x scripts/test-windows.sh ]]; then
   echo "== Windows build under Wine"
