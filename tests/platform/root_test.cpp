@@ -1,5 +1,6 @@
 // Where the emulation keeps its files when MAKECOVER_ROOT does not say.
 #include "platform/posix/root.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -12,31 +13,7 @@
 namespace plat::posix {
 namespace {
 
-// Sets or unsets one variable for the scope of a test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using mctest::ScopedEnv;
 
 TEST(Root, FollowsTheEnvironmentAndNeverFallsToTheFileSystemRoot) {
   const std::string account_home = ::getpwuid(::getuid())->pw_dir;

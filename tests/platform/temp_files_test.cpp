@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "platform/posix/last_error.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -19,31 +20,7 @@ namespace px = plat::posix;
 using plat::DWORD;
 using plat::MAX_PATH;
 
-// Sets (or, with null, removes) one environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using mctest::ScopedEnv;
 
 TEST(GetTempPathA, FollowsWin32LengthRules) {
   mctest::TempRoot root;
