@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/narrow_text.h"
+#include "store/narrow_text.h"
 
 namespace mc {
 namespace {
@@ -29,7 +29,7 @@ const char* LabelLibraryPrefix(const char* driver_name) {
 }
 
 void LabelLibraryFileName(const char* driver_name, char* file_name) {
-  plat::JoinText(file_name, kLabelLibraryNameSize, {LabelLibraryPrefix(driver_name), "REC.DLL"});
+  mc::JoinText(file_name, kLabelLibraryNameSize, {LabelLibraryPrefix(driver_name), "REC.DLL"});
 }
 
 }  // namespace mc

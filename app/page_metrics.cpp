@@ -1,10 +1,6 @@
 #include "app/page_metrics.h"
 
 namespace mc {
-namespace {
-PageMetrics g_page_metrics;
-}  // namespace
-
 std::int32_t EffectiveResolution(std::int16_t y_resolution) {
   return y_resolution == 392 ? 196 : y_resolution;
 }
@@ -22,8 +18,5 @@ PageMetrics ComputePageMetrics(std::int16_t paper_width, std::int16_t paper_leng
   m.PenUnit = r / 98;
   return m;
 }
-
-const PageMetrics& CurrentPageMetrics() { return g_page_metrics; }
-void SetPageMetrics(const PageMetrics& metrics) { g_page_metrics = metrics; }
 
 }  // namespace mc

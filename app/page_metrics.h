@@ -1,5 +1,6 @@
-// PageMetrics: the page and its layout grid in device pixels, set once per run before the first
-// page from the job's own paper dimensions and resolution (not from the printer's answer).
+// PageMetrics (store/process_values.h): the page and its layout grid in device pixels, set once per
+// run before the first page from the job's own paper dimensions and resolution (not from the
+// printer's answer).
 //
 //                 Orientation 1 (portrait)   any other Orientation
 //   PageWidth     PaperWidth  * r / 254      PaperLength * r / 254
@@ -17,25 +18,14 @@
 
 #include <cstdint>
 
-namespace mc {
+#include "store/process_values.h"
 
-struct PageMetrics {
-  std::int32_t PageWidth = 0;
-  std::int32_t PageHeight = 0;
-  std::int32_t Columns = 0;
-  std::int32_t Rows = 0;
-  std::int32_t ListingLimit = 0;
-  std::int32_t PenUnit = 0;
-};
+namespace mc {
 
 std::int32_t EffectiveResolution(std::int16_t y_resolution);
 
 PageMetrics ComputePageMetrics(std::int16_t paper_width, std::int16_t paper_length,
                                std::int16_t orientation, std::int16_t y_resolution);
-
-// The run's metrics (all zero until set).
-const PageMetrics& CurrentPageMetrics();
-void SetPageMetrics(const PageMetrics& metrics);
 
 }  // namespace mc
 

@@ -6,8 +6,8 @@
 
 #include "app/devmode_fields.h"
 #include "app/page_metrics.h"
-#include "platform/narrow_text.h"
 #include "render/render_cover_page.h"
+#include "store/narrow_text.h"
 #include "store/output_file_name.h"
 #include "store/registry_values.h"
 
@@ -133,7 +133,7 @@ bool PrintPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA* doc_info,
   OutputFileName name = MakeOutputFileName();
   if (!name) return false;
   // An empty name (the system made none) or one that leaves no room for the "1" is no name.
-  if (name[0] == '\0' || !plat::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
+  if (name[0] == '\0' || !mc::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
     ClearCoverPageFileName();
     return false;
   }

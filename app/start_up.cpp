@@ -4,14 +4,15 @@
 
 #include "app/command_tail.h"
 #include "app/driver_model_table.h"
+#include "app/make_cover_main.h"
 #include "app/print_loop.h"
-#include "app/process_names.h"
 #include "app/run_guard.h"
 #include "app/template_path.h"
-#include "platform/narrow_text.h"
 #include "store/job_settings.h"
+#include "store/narrow_text.h"
 #include "store/output_file_name.h"
 #include "store/printer_file_stem.h"
+#include "store/process_values.h"
 #include "store/program_key.h"
 #include "store/whole_file.h"
 
@@ -39,7 +40,7 @@ bool JobSettingsPath(const char* printer_name, char* path) {
   }
   char stem[kPathSize] = {};
   if (!PrinterFileStem(printer_name, stem, sizeof stem)) return false;
-  return plat::JoinText(path, kPathSize, {folder, "\\", stem, kJobSettingsSuffix});
+  return mc::JoinText(path, kPathSize, {folder, "\\", stem, kJobSettingsSuffix});
 }
 
 // Steps 11 to 13.

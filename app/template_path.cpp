@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/narrow_text.h"
+#include "store/narrow_text.h"
 
 namespace mc {
 namespace {
@@ -31,10 +31,10 @@ bool SplitPath(const char* path, char* drive, char* folder, char* base_name, cha
   const std::size_t dot = rest.rfind('.');
   std::string_view base_part = rest.substr(0, dot);
   std::string_view extension_part = dot == std::string_view::npos ? "" : rest.substr(dot);
-  return plat::CopyText(drive, kDriveSize, drive_part) &&
-         plat::CopyText(folder, kFolderSize, folder_part) &&
-         plat::CopyText(base_name, kBaseNameSize, base_part) &&
-         plat::CopyText(extension, kExtensionSize, extension_part);
+  return mc::CopyText(drive, kDriveSize, drive_part) &&
+         mc::CopyText(folder, kFolderSize, folder_part) &&
+         mc::CopyText(base_name, kBaseNameSize, base_part) &&
+         mc::CopyText(extension, kExtensionSize, extension_part);
 }
 
 bool MakePath(char* out, const char* drive, const char* folder, const char* base_name,
@@ -43,9 +43,9 @@ bool MakePath(char* out, const char* drive, const char* folder, const char* base
   std::string_view extension_view(extension);
   const bool needs_separator = !folder_view.empty() && !IsSeparator(folder_view.back());
   const bool needs_dot = !extension_view.empty() && extension_view.front() != '.';
-  return plat::JoinText(out, kPathSize,
-                        {drive, folder_view, needs_separator ? "\\" : "", base_name,
-                         needs_dot ? "." : "", extension_view});
+  return mc::JoinText(out, kPathSize,
+                      {drive, folder_view, needs_separator ? "\\" : "", base_name,
+                       needs_dot ? "." : "", extension_view});
 }
 
 bool TemplatePathFor(const char* module_path, char* template_path) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/posix/pe_image.h"
+#include "platform/posix/kernel32/pe_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto image = plat::posix::PeImage::Parse(std::span<const std::uint8_t>(data, size));

@@ -5,6 +5,8 @@
 // carry the Win32 values. Two backends implement it: platform/win32 passes each call to the
 // real one; platform/posix emulates it on Linux.
 //
+// The calls are listed once, in platform_calls.h.
+//
 // Everything is reached through one `Platform` object (`Current()`), so a test can replace a
 // single call (a failing ReadFile, OpenPrinterA or HeapAlloc) with a `PlatformWrapper` and
 // leave every other call to the real backend.
@@ -215,73 +217,21 @@ constexpr int PHYSICALHEIGHT = 111;
 
 constexpr int SP_ERROR = -1;
 
+}  // namespace plat
+
+#include "platform/platform_calls.h"
+
+namespace plat {
+
 // ---- The interface -----------------------------------------------------------------------------
-// Every member keeps the Win32 meaning of the call it is named after; pointer arguments that
-// Win32 declares non-const but never writes are const here.
+// Every member is an entry of platform_calls.h.
 class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Errors
-  virtual DWORD GetLastError() = 0;
-  virtual void SetLastError(DWORD error) = 0;
-
-  // Modules and resources
-  virtual DWORD GetModuleFileNameA(HMODULE module, LPSTR filename, DWORD size) = 0;
-  virtual HMODULE LoadLibraryA(LPCSTR file_name) = 0;
-  virtual BOOL FreeLibrary(HMODULE module) = 0;
-
-  // Shell folders
-  virtual HRESULT SHGetFolderPathA(HWND owner, int csidl, HANDLE token, DWORD flags,
-                                   LPSTR path) = 0;
-
-  // Registry (HKEY_CURRENT_USER and keys opened below it)
-  virtual LONG RegCreateKeyA(HKEY key, LPCSTR sub_key, HKEY* result) = 0;
-  virtual LONG RegOpenKeyA(HKEY key, LPCSTR sub_key, HKEY* result) = 0;
-  virtual LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type,
-                              const BYTE* data, DWORD size) = 0;
-  virtual LONG RegQueryValueExA(HKEY key, LPCSTR value_name, DWORD* reserved, DWORD* type,
-                                BYTE* data, DWORD* size) = 0;
-  virtual LONG RegCloseKey(HKEY key) = 0;
-
-  // Files
-  virtual HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
-                             void* security_attributes, DWORD creation_disposition,
-                             DWORD flags_and_attributes, HANDLE template_file) = 0;
-  virtual DWORD GetFileSize(HANDLE file, DWORD* size_high) = 0;
-  virtual BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read,
-                        void* overlapped) = 0;
-  virtual BOOL CloseHandle(HANDLE object) = 0;
-
-  // Process heap
-  virtual HANDLE GetProcessHeap() = 0;
-  virtual void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) = 0;
-  virtual BOOL HeapFree(HANDLE heap, DWORD flags, void* memory) = 0;
-
-  // Temporary files
-  virtual DWORD GetTempPathA(DWORD buffer_length, LPSTR buffer) = 0;
-  virtual UINT GetTempFileNameA(LPCSTR path_name, LPCSTR prefix, UINT unique,
-                                LPSTR temp_file_name) = 0;
-
-  // Named mutexes (the run guard's lock)
-  virtual HANDLE CreateMutexA(void* security_attributes, BOOL initial_owner, LPCSTR name) = 0;
-  virtual DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) = 0;
-  virtual BOOL ReleaseMutex(HANDLE mutex) = 0;
-
-  // Print spooler
-  virtual BOOL OpenPrinterA(LPCSTR printer_name, HANDLE* printer, void* defaults) = 0;
-  virtual BOOL ClosePrinter(HANDLE printer) = 0;
-  virtual LONG DocumentPropertiesA(HWND window, HANDLE printer, LPCSTR device_name, DEVMODEA* out,
-                                   const DEVMODEA* in, DWORD mode) = 0;
-
-  // GDI printing
-  virtual HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* init_data) = 0;
-  virtual BOOL DeleteDC(HDC dc) = 0;
-  virtual int GetDeviceCaps(HDC dc, int index) = 0;
-  virtual int StartDocA(HDC dc, const DOCINFOA* doc_info) = 0;
-  virtual int StartPage(HDC dc) = 0;
-  virtual int EndPage(HDC dc) = 0;
-  virtual int EndDoc(HDC dc) = 0;
+#define MC_DECLARE_CALL(ret, name, params, args) virtual ret name params = 0;
+  MC_PLATFORM_CALLS(MC_DECLARE_CALL)
+#undef MC_DECLARE_CALL
 };
 
 // Forwards every call to another Platform; a test derives from it and overrides the one call
@@ -291,62 +241,10 @@ class PlatformWrapper : public Platform {
   explicit PlatformWrapper(Platform& target) : target_(target) {}
   Platform& target() { return target_; }
 
-  DWORD GetLastError() override { return target_.GetLastError(); }
-  void SetLastError(DWORD e) override { target_.SetLastError(e); }
-  DWORD GetModuleFileNameA(HMODULE m, LPSTR f, DWORD s) override {
-    return target_.GetModuleFileNameA(m, f, s);
-  }
-  HMODULE LoadLibraryA(LPCSTR f) override { return target_.LoadLibraryA(f); }
-  BOOL FreeLibrary(HMODULE m) override { return target_.FreeLibrary(m); }
-  HRESULT SHGetFolderPathA(HWND o, int c, HANDLE t, DWORD f, LPSTR p) override {
-    return target_.SHGetFolderPathA(o, c, t, f, p);
-  }
-  LONG RegCreateKeyA(HKEY k, LPCSTR s, HKEY* r) override { return target_.RegCreateKeyA(k, s, r); }
-  LONG RegOpenKeyA(HKEY k, LPCSTR s, HKEY* r) override { return target_.RegOpenKeyA(k, s, r); }
-  LONG RegSetValueExA(HKEY k, LPCSTR n, DWORD r, DWORD t, const BYTE* d, DWORD s) override {
-    return target_.RegSetValueExA(k, n, r, t, d, s);
-  }
-  LONG RegQueryValueExA(HKEY k, LPCSTR n, DWORD* r, DWORD* t, BYTE* d, DWORD* s) override {
-    return target_.RegQueryValueExA(k, n, r, t, d, s);
-  }
-  LONG RegCloseKey(HKEY k) override { return target_.RegCloseKey(k); }
-  HANDLE CreateFileA(LPCSTR f, DWORD a, DWORD s, void* sa, DWORD c, DWORD fl, HANDLE t) override {
-    return target_.CreateFileA(f, a, s, sa, c, fl, t);
-  }
-  DWORD GetFileSize(HANDLE f, DWORD* h) override { return target_.GetFileSize(f, h); }
-  BOOL ReadFile(HANDLE f, void* b, DWORD n, DWORD* r, void* o) override {
-    return target_.ReadFile(f, b, n, r, o);
-  }
-  BOOL CloseHandle(HANDLE h) override { return target_.CloseHandle(h); }
-  HANDLE GetProcessHeap() override { return target_.GetProcessHeap(); }
-  void* HeapAlloc(HANDLE h, DWORD f, SIZE_T n) override { return target_.HeapAlloc(h, f, n); }
-  BOOL HeapFree(HANDLE h, DWORD f, void* m) override { return target_.HeapFree(h, f, m); }
-  DWORD GetTempPathA(DWORD n, LPSTR b) override { return target_.GetTempPathA(n, b); }
-  UINT GetTempFileNameA(LPCSTR p, LPCSTR x, UINT u, LPSTR o) override {
-    return target_.GetTempFileNameA(p, x, u, o);
-  }
-  HANDLE CreateMutexA(void* sa, BOOL o, LPCSTR n) override {
-    return target_.CreateMutexA(sa, o, n);
-  }
-  DWORD WaitForSingleObject(HANDLE h, DWORD ms) override {
-    return target_.WaitForSingleObject(h, ms);
-  }
-  BOOL ReleaseMutex(HANDLE h) override { return target_.ReleaseMutex(h); }
-  BOOL OpenPrinterA(LPCSTR n, HANDLE* p, void* d) override { return target_.OpenPrinterA(n, p, d); }
-  BOOL ClosePrinter(HANDLE p) override { return target_.ClosePrinter(p); }
-  LONG DocumentPropertiesA(HWND w, HANDLE p, LPCSTR n, DEVMODEA* o, const DEVMODEA* i,
-                           DWORD m) override {
-    return target_.DocumentPropertiesA(w, p, n, o, i, m);
-  }
-  HDC CreateDCA(LPCSTR d, LPCSTR v, LPCSTR o, const DEVMODEA* i) override {
-    return target_.CreateDCA(d, v, o, i);
-  }
-  BOOL DeleteDC(HDC dc) override { return target_.DeleteDC(dc); }
-  int GetDeviceCaps(HDC dc, int i) override { return target_.GetDeviceCaps(dc, i); }
-  int StartDocA(HDC dc, const DOCINFOA* d) override { return target_.StartDocA(dc, d); }
-  int StartPage(HDC dc) override { return target_.StartPage(dc); }
-  int EndPage(HDC dc) override { return target_.EndPage(dc); }
-  int EndDoc(HDC dc) override { return target_.EndDoc(dc); }
+#define MC_FORWARD_CALL(ret, name, params, args) \
+  ret name params override { return target_.name args; }
+  MC_PLATFORM_CALLS(MC_FORWARD_CALL)
+#undef MC_FORWARD_CALL
 
  private:
   Platform& target_;
@@ -375,66 +273,11 @@ class ScopedPlatform {
 };
 
 // ---- The calls, as the core writes them ---------------------------------------------------------
-inline DWORD GetLastError() { return Current().GetLastError(); }
-inline void SetLastError(DWORD e) { Current().SetLastError(e); }
-inline DWORD GetModuleFileNameA(HMODULE m, LPSTR f, DWORD s) {
-  return Current().GetModuleFileNameA(m, f, s);
-}
-inline HMODULE LoadLibraryA(LPCSTR f) { return Current().LoadLibraryA(f); }
-inline BOOL FreeLibrary(HMODULE m) { return Current().FreeLibrary(m); }
-inline HRESULT SHGetFolderPathA(HWND o, int c, HANDLE t, DWORD f, LPSTR p) {
-  return Current().SHGetFolderPathA(o, c, t, f, p);
-}
-inline LONG RegCreateKeyA(HKEY k, LPCSTR s, HKEY* r) { return Current().RegCreateKeyA(k, s, r); }
-inline LONG RegOpenKeyA(HKEY k, LPCSTR s, HKEY* r) { return Current().RegOpenKeyA(k, s, r); }
-inline LONG RegSetValueExA(HKEY k, LPCSTR n, DWORD r, DWORD t, const BYTE* d, DWORD s) {
-  return Current().RegSetValueExA(k, n, r, t, d, s);
-}
-inline LONG RegQueryValueExA(HKEY k, LPCSTR n, DWORD* r, DWORD* t, BYTE* d, DWORD* s) {
-  return Current().RegQueryValueExA(k, n, r, t, d, s);
-}
-inline LONG RegCloseKey(HKEY k) { return Current().RegCloseKey(k); }
-inline HANDLE CreateFileA(LPCSTR f, DWORD a, DWORD s, void* sa, DWORD c, DWORD fl, HANDLE t) {
-  return Current().CreateFileA(f, a, s, sa, c, fl, t);
-}
-inline DWORD GetFileSize(HANDLE f, DWORD* h) { return Current().GetFileSize(f, h); }
-inline BOOL ReadFile(HANDLE f, void* b, DWORD n, DWORD* r, void* o) {
-  return Current().ReadFile(f, b, n, r, o);
-}
-inline BOOL CloseHandle(HANDLE h) { return Current().CloseHandle(h); }
-inline HANDLE GetProcessHeap() { return Current().GetProcessHeap(); }
-inline void* HeapAlloc(HANDLE h, DWORD f, SIZE_T n) { return Current().HeapAlloc(h, f, n); }
-inline BOOL HeapFree(HANDLE h, DWORD f, void* m) { return Current().HeapFree(h, f, m); }
-inline DWORD GetTempPathA(DWORD n, LPSTR b) { return Current().GetTempPathA(n, b); }
-inline UINT GetTempFileNameA(LPCSTR p, LPCSTR x, UINT u, LPSTR o) {
-  return Current().GetTempFileNameA(p, x, u, o);
-}
-inline HANDLE CreateMutexA(void* sa, BOOL o, LPCSTR n) { return Current().CreateMutexA(sa, o, n); }
-inline DWORD WaitForSingleObject(HANDLE h, DWORD ms) {
-  return Current().WaitForSingleObject(h, ms);
-}
-inline BOOL ReleaseMutex(HANDLE h) { return Current().ReleaseMutex(h); }
-inline BOOL OpenPrinterA(LPCSTR n, HANDLE* p, void* d) { return Current().OpenPrinterA(n, p, d); }
-inline BOOL ClosePrinter(HANDLE p) { return Current().ClosePrinter(p); }
-inline LONG DocumentPropertiesA(HWND w, HANDLE p, LPCSTR n, DEVMODEA* o, const DEVMODEA* i,
-                                DWORD m) {
-  return Current().DocumentPropertiesA(w, p, n, o, i, m);
-}
-inline HDC CreateDCA(LPCSTR d, LPCSTR v, LPCSTR o, const DEVMODEA* i) {
-  return Current().CreateDCA(d, v, o, i);
-}
-inline BOOL DeleteDC(HDC dc) { return Current().DeleteDC(dc); }
-inline int GetDeviceCaps(HDC dc, int i) { return Current().GetDeviceCaps(dc, i); }
-inline int StartDocA(HDC dc, const DOCINFOA* d) { return Current().StartDocA(dc, d); }
-inline int StartPage(HDC dc) { return Current().StartPage(dc); }
-inline int EndPage(HDC dc) { return Current().EndPage(dc); }
-inline int EndDoc(HDC dc) { return Current().EndDoc(dc); }
+#define MC_FREE_CALL(ret, name, params, args) \
+  inline ret name params { return Current().name args; }
+MC_PLATFORM_CALLS(MC_FREE_CALL)
+#undef MC_FREE_CALL
 
 }  // namespace plat
-
-// The program's entry, called by the backend's process entry (WinMain on Windows; main on
-// Linux, which forms the command-line tail from argv[1..] joined by single blanks). Returns the
-// process exit code.
-int MakeCoverMain(plat::HINSTANCE instance, plat::HINSTANCE previous, char* command_tail, int show);
 
 #endif  // MAKECOVER_PLATFORM_PLATFORM_H_

@@ -28,7 +28,7 @@ fi
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "MinGW-w64 g++ is missing"; exit 1; }
 
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >/dev/null
 cmake --build "$cross" -j2
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="

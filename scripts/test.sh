@@ -18,14 +18,14 @@ build_and_test() {
 }
 
 echo "== plain build"
-build_and_test build
+build_and_test build -DMAKECOVER_WERROR=ON
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build_and_test build-asan -DMAKECOVER_SANITIZE=ON
+  build_and_test build-asan -DMAKECOVER_SANITIZE=ON -DMAKECOVER_WERROR=ON
 
 echo "== fuzz harnesses (clang, a short run each)"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DMAKECOVER_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+  -DMAKECOVER_FUZZ=ON -DMAKECOVER_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs"
 for harness in build-fuzz/bin/*_fuzz; do
   "$harness" -runs=50000 -max_total_time=20 >"$harness.log" 2>&1 || {

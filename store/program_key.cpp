@@ -1,6 +1,6 @@
 #include "store/program_key.h"
 
-#include "platform/narrow_text.h"
+#include "store/narrow_text.h"
 
 namespace mc {
 namespace {
@@ -8,7 +8,7 @@ char g_program_key[kProgramKeySize] = {};
 }  // namespace
 
 bool SetProgramKey(std::string_view printer_name) {
-  return plat::JoinText(g_program_key, sizeof g_program_key, {kProgramKeyBase, printer_name});
+  return mc::JoinText(g_program_key, sizeof g_program_key, {kProgramKeyBase, printer_name});
 }
 
 const char* ProgramKey() { return g_program_key; }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/narrow_text.h"
+#include "store/narrow_text.h"
 
 namespace mc {
 
 std::string_view ReadText(std::span<const std::uint8_t> bytes, TextField field) {
-  return plat::TextInField(bytes.subspan(field.offset, field.width));
+  return mc::TextInField(bytes.subspan(field.offset, field.width));
 }
 
 bool WriteText(std::span<std::uint8_t> bytes, TextField field, std::string_view text) {

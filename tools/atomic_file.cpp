@@ -1,5 +1,5 @@
 #include "tools/atomic_file.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/posix/base/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

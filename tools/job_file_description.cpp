@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/posix/code_page.h"
+#include "platform/posix/kernel32/code_page.h"
 #include "store/job_settings.h"
 
 namespace mc::tools {

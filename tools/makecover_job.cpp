@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/code_page.h"
-#include "platform/posix/root.h"
+#include "platform/posix/base/root.h"
+#include "platform/posix/kernel32/code_page.h"
 #include "store/job_settings.h"
 #include "store/party_record.h"
 #include "store/printer_file_stem.h"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/registry.h"
-#include "platform/posix/registry_admin.h"
+#include "platform/posix/advapi32/registry.h"
+#include "platform/posix/advapi32/registry_admin.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 // into mc_platform), so tests keep their own main.
 #include <string>
 
+#include "app/make_cover_main.h"
 #include "platform/platform.h"
-#include "platform/posix/module.h"
+#include "platform/posix/kernel32/module.h"
 
 int main(int argc, char** argv) {
   // argv[1..] joined by single blanks; empty when there are no arguments. A writable copy: the

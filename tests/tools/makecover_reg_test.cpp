@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/registry.h"
+#include "platform/posix/advapi32/registry.h"
 #include "tests/support/temp_root.h"
 
 namespace {

@@ -10,13 +10,7 @@
 // Our platform names come before <windows.h>, whose macros would rewrite them.
 #include "app/run_guard.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_headers.h"
 
 #include <cstdio>
 #include <string>

@@ -1,13 +1,7 @@
 // Loads each label library by its bare name, as the program does, and prints every label it
 // must carry, one "<library> <id> <text>" line each. Exits 1 when a library does not load or a
 // label is missing or empty.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_headers.h"
 
 #include <cstdio>
 

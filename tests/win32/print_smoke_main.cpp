@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/make_cover_main.h"
 #include "platform/platform.h"
 
 int MakeCoverMain(plat::HINSTANCE instance, plat::HINSTANCE previous, char* command_tail,

@@ -5,13 +5,8 @@
 //   setup_printer.exe [printer name]      (default Fax1)
 //
 // Exits 0 when the printer exists afterwards, else prints why and exits 1.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_headers.h"
+
 #include <winspool.h>
 
 #include <cstdio>

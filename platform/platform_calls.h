@@ -1,0 +1,79 @@
+// The one list of the calls the core makes through the seam. Each entry is
+//   X(return type, Name, (parameters with their names), (the parameters' names))
+// and keeps the Win32 meaning of the call it is named after; pointer arguments that Win32
+// declares non-const but never writes are const here. From this list platform.h makes the
+// Platform interface, the forwarding PlatformWrapper and the free functions the core calls, and
+// each backend makes its table: the Windows backend passes each entry to the Win32 function of
+// the same name, the posix backend to plat::posix::Name. A call that a backend cannot map does
+// not build. Adding a call is one line here plus its posix implementation.
+//
+// Included by platform.h only, after the types the entries use.
+#ifndef MAKECOVER_PLATFORM_PLATFORM_CALLS_H_
+#define MAKECOVER_PLATFORM_PLATFORM_CALLS_H_
+
+// clang-format off
+#define MC_PLATFORM_CALLS(X)                                                                     \
+  /* Errors */                                                                                   \
+  X(DWORD, GetLastError, (), ())                                                                 \
+  X(void, SetLastError, (DWORD error), (error))                                                  \
+  /* Modules and resources */                                                                    \
+  X(DWORD, GetModuleFileNameA, (HMODULE module, LPSTR filename, DWORD size),                     \
+    (module, filename, size))                                                                    \
+  X(HMODULE, LoadLibraryA, (LPCSTR file_name), (file_name))                                      \
+  X(BOOL, FreeLibrary, (HMODULE module), (module))                                               \
+  /* Shell folders */                                                                            \
+  X(HRESULT, SHGetFolderPathA, (HWND owner, int csidl, HANDLE token, DWORD flags, LPSTR path),   \
+    (owner, csidl, token, flags, path))                                                          \
+  /* Registry (HKEY_CURRENT_USER and keys opened below it) */                                    \
+  X(LONG, RegCreateKeyA, (HKEY key, LPCSTR sub_key, HKEY* result), (key, sub_key, result))       \
+  X(LONG, RegOpenKeyA, (HKEY key, LPCSTR sub_key, HKEY* result), (key, sub_key, result))         \
+  X(LONG, RegSetValueExA,                                                                        \
+    (HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, const BYTE* data, DWORD size),      \
+    (key, value_name, reserved, type, data, size))                                               \
+  X(LONG, RegQueryValueExA,                                                                      \
+    (HKEY key, LPCSTR value_name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size),        \
+    (key, value_name, reserved, type, data, size))                                               \
+  X(LONG, RegCloseKey, (HKEY key), (key))                                                        \
+  /* Files */                                                                                    \
+  X(HANDLE, CreateFileA,                                                                         \
+    (LPCSTR file_name, DWORD desired_access, DWORD share_mode, void* security_attributes,        \
+     DWORD creation_disposition, DWORD flags_and_attributes, HANDLE template_file),              \
+    (file_name, desired_access, share_mode, security_attributes, creation_disposition,           \
+     flags_and_attributes, template_file))                                                       \
+  X(DWORD, GetFileSize, (HANDLE file, DWORD* size_high), (file, size_high))                      \
+  X(BOOL, ReadFile, (HANDLE file, void* buffer, DWORD to_read, DWORD* read, void* overlapped),   \
+    (file, buffer, to_read, read, overlapped))                                                   \
+  X(BOOL, CloseHandle, (HANDLE object), (object))                                                \
+  /* Process heap */                                                                             \
+  X(HANDLE, GetProcessHeap, (), ())                                                              \
+  X(void*, HeapAlloc, (HANDLE heap, DWORD flags, SIZE_T bytes), (heap, flags, bytes))            \
+  X(BOOL, HeapFree, (HANDLE heap, DWORD flags, void* memory), (heap, flags, memory))             \
+  /* Temporary files */                                                                          \
+  X(DWORD, GetTempPathA, (DWORD buffer_length, LPSTR buffer), (buffer_length, buffer))           \
+  X(UINT, GetTempFileNameA, (LPCSTR path_name, LPCSTR prefix, UINT unique, LPSTR temp_file_name),\
+    (path_name, prefix, unique, temp_file_name))                                                 \
+  /* Named mutexes (the run guard's lock) */                                                     \
+  X(HANDLE, CreateMutexA, (void* security_attributes, BOOL initial_owner, LPCSTR name),          \
+    (security_attributes, initial_owner, name))                                                  \
+  X(DWORD, WaitForSingleObject, (HANDLE object, DWORD milliseconds), (object, milliseconds))     \
+  X(BOOL, ReleaseMutex, (HANDLE mutex), (mutex))                                                 \
+  /* Print spooler */                                                                            \
+  X(BOOL, OpenPrinterA, (LPCSTR printer_name, HANDLE* printer, void* defaults),                  \
+    (printer_name, printer, defaults))                                                           \
+  X(BOOL, ClosePrinter, (HANDLE printer), (printer))                                             \
+  X(LONG, DocumentPropertiesA,                                                                   \
+    (HWND window, HANDLE printer, LPCSTR device_name, DEVMODEA* output, const DEVMODEA* input,   \
+     DWORD mode),                                                                                \
+    (window, printer, device_name, output, input, mode))                                         \
+  /* GDI printing */                                                                             \
+  X(HDC, CreateDCA, (LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* init_data),    \
+    (driver, device, output, init_data))                                                         \
+  X(BOOL, DeleteDC, (HDC dc), (dc))                                                              \
+  X(int, GetDeviceCaps, (HDC dc, int index), (dc, index))                                        \
+  X(int, StartDocA, (HDC dc, const DOCINFOA* doc_info), (dc, doc_info))                          \
+  X(int, StartPage, (HDC dc), (dc))                                                              \
+  X(int, EndPage, (HDC dc), (dc))                                                                \
+  X(int, EndDoc, (HDC dc), (dc))
+// clang-format on
+
+#endif  // MAKECOVER_PLATFORM_PLATFORM_CALLS_H_

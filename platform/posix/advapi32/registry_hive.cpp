@@ -1,0 +1,258 @@
+#include "platform/posix/advapi32/registry_hive.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/base/last_error.h"
+#include "platform/posix/base/root.h"
+
+namespace plat::posix {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kSchemaVersion = 1;
+constexpr int kSetupRetryMs = 5;
+
+constexpr char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS reg_keys("
+    "  id INTEGER PRIMARY KEY,"
+    "  parent INTEGER NOT NULL,"
+    "  name TEXT NOT NULL COLLATE NOCASE,"
+    "  UNIQUE(parent, name));"
+    "CREATE TABLE IF NOT EXISTS reg_values("
+    "  key INTEGER NOT NULL,"
+    "  name TEXT NOT NULL COLLATE NOCASE,"
+    "  type INTEGER NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  UNIQUE(key, name));"
+    "PRAGMA user_version = 1;";
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+// Makes the database file with owner-only access before SQLite sees it; SQLite gives its -wal
+// and -shm files the mode of the database file.
+LONG CreateHiveFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return static_cast<LONG>(ErrorFromErrno(errno));
+  ::close(fd);
+  return ERROR_SUCCESS;
+}
+
+// Reads one integer from a single-row statement such as "PRAGMA user_version".
+int QueryInt(sqlite3* db, const char* sql, std::int64_t* value) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  Statement stmt(raw);
+  rc = stmt.Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+  *value = stmt.ColumnInt(0);
+  return SQLITE_OK;
+}
+
+int UseWriteAheadLog(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  {
+    // The mode is kept in the file: a hive in WAL mode already needs no lock to say so.
+    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    Statement current(raw);
+    rc = current.Step();
+    if (rc != SQLITE_ROW) return rc;
+    if (current.ColumnText(0) == "wal") return SQLITE_OK;
+  }
+  int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  Statement stmt(raw);
+  rc = stmt.Step();
+  if (rc != SQLITE_ROW) return rc;
+  return stmt.ColumnText(0) == "wal" ? SQLITE_OK : SQLITE_CANTOPEN;
+}
+
+int EnsureSchema(sqlite3* db) {
+  std::int64_t version = 0;
+  int rc = QueryInt(db, "PRAGMA user_version", &version);
+  if (rc != SQLITE_OK) return rc;
+  if (version >= kSchemaVersion) return SQLITE_OK;
+  rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+}  // namespace
+
+LONG ErrorFromSqlite(int sqlite_result) {
+  switch (sqlite_result & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return ERROR_SUCCESS;
+    case SQLITE_NOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ERROR_ACCESS_DENIED;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_SCHEMA:
+      return ERROR_BADDB;
+    case SQLITE_FULL:
+      return ERROR_DISK_FULL;
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+    case SQLITE_MISUSE:
+      return ERROR_INVALID_PARAMETER;
+    default:
+      return ERROR_REGISTRY_IO_FAILED;
+  }
+}
+
+std::vector<std::string_view> SplitKeyPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+int Statement::BindInt(int index, std::int64_t value) {
+  return sqlite3_bind_int64(stmt_, index, value);
+}
+
+int Statement::BindText(int index, std::string_view text) {
+  return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+int Statement::BindBlob(int index, const void* data, std::size_t size) {
+  // A zero-length blob still has to be a blob, not NULL.
+  if (size == 0) return sqlite3_bind_zeroblob(stmt_, index, 0);
+  return sqlite3_bind_blob64(stmt_, index, data, size, SQLITE_TRANSIENT);
+}
+
+int Statement::Step() { return sqlite3_step(stmt_); }
+
+std::int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+std::string Statement::ColumnText(int column) const {
+  const unsigned char* text = sqlite3_column_text(stmt_, column);
+  const int size = sqlite3_column_bytes(stmt_, column);
+  if (text == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+}
+
+std::vector<BYTE> Statement::ColumnBlob(int column) const {
+  const auto* data = static_cast<const BYTE*>(sqlite3_column_blob(stmt_, column));
+  const int size = sqlite3_column_bytes(stmt_, column);
+  if (data == nullptr || size <= 0) return {};
+  return std::vector<BYTE>(data, data + size);
+}
+
+std::shared_ptr<Hive> Hive::Open(LONG* error) {
+  *error = ERROR_SUCCESS;
+  if (!EnsureFolder(Root())) {
+    *error = ERROR_PATH_NOT_FOUND;
+    return nullptr;
+  }
+  const std::string path = UnderRoot("registry.sqlite3");
+  *error = CreateHiveFile(path);
+  if (*error != ERROR_SUCCESS) return nullptr;
+
+  sqlite3* raw = nullptr;
+  int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  DbPtr db(raw);  // sqlite3_open_v2 may hand back a connection even when it fails
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // Switching a new hive to WAL and making its schema can report SQLITE_BUSY at once, without
+  // the busy handler, while another process does the same: such setup is tried again.
+  for (int waited_ms = 0; rc == SQLITE_OK;) {
+    rc = UseWriteAheadLog(db.get());
+    if (rc == SQLITE_OK) rc = EnsureSchema(db.get());
+    if ((rc & 0xff) != SQLITE_BUSY || waited_ms >= kBusyTimeoutMs) break;
+    sqlite3_sleep(kSetupRetryMs);
+    waited_ms += kSetupRetryMs;
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) {
+    *error = ErrorFromSqlite(rc);
+    return nullptr;
+  }
+  return std::shared_ptr<Hive>(new Hive(db.release()));
+}
+
+Hive::~Hive() { sqlite3_close(db_); }
+
+Statement Hive::Prepare(const char* sql, int* result) {
+  sqlite3_stmt* raw = nullptr;
+  *result = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+  return Statement(*result == SQLITE_OK ? raw : nullptr);
+}
+
+int Hive::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+int Hive::FindChild(KeyId parent, std::string_view name, KeyId* child) {
+  int rc = SQLITE_OK;
+  Statement stmt = Prepare("SELECT id FROM reg_keys WHERE parent = ?1 AND name = ?2", &rc);
+  if (rc != SQLITE_OK) return rc;
+  stmt.BindInt(1, parent);
+  stmt.BindText(2, name);
+  rc = stmt.Step();
+  if (rc == SQLITE_ROW) *child = stmt.ColumnInt(0);
+  return rc;
+}
+
+int Hive::AddChild(KeyId parent, std::string_view name, KeyId* child) {
+  int rc = SQLITE_OK;
+  Statement stmt = Prepare("INSERT INTO reg_keys(parent, name) VALUES(?1, ?2)", &rc);
+  if (rc != SQLITE_OK) return rc;
+  stmt.BindInt(1, parent);
+  stmt.BindText(2, name);
+  rc = stmt.Step();
+  if (rc == SQLITE_DONE) *child = sqlite3_last_insert_rowid(db_);
+  return rc;
+}
+
+int Hive::KeyExists(KeyId key) {
+  if (key == kHiveRootKey) return SQLITE_ROW;
+  int rc = SQLITE_OK;
+  Statement stmt = Prepare("SELECT 1 FROM reg_keys WHERE id = ?1", &rc);
+  if (rc != SQLITE_OK) return rc;
+  stmt.BindInt(1, key);
+  return stmt.Step();
+}
+
+Transaction::~Transaction() {
+  if (open_) hive_.Exec("ROLLBACK");
+}
+
+int Transaction::BeginImmediate() {
+  const int rc = hive_.Exec("BEGIN IMMEDIATE");
+  open_ = rc == SQLITE_OK;
+  return rc;
+}
+
+int Transaction::Commit() {
+  const int rc = hive_.Exec("COMMIT");
+  if (rc == SQLITE_OK) open_ = false;
+  return rc;
+}
+
+}  // namespace plat::posix

@@ -1,0 +1,225 @@
+#include "platform/posix/gdi32/print_dc.h"
+
+#include <atomic>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/posix/base/last_error.h"
+
+namespace plat::posix {
+namespace {
+
+bool IsSpoolerDriver(LPCSTR driver) {
+  if (driver == nullptr) return false;
+  const char kName[] = "WINSPOOL";
+  for (std::size_t i = 0; i < sizeof(kName); ++i) {
+    char c = driver[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != kName[i]) return false;
+  }
+  return true;
+}
+
+int NextJobId() {
+  static std::atomic<int> last_job{0};
+  return ++last_job;
+}
+
+}  // namespace
+
+PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
+    : printer_(std::move(printer)), settings_(settings) {
+  geometry_.width = PageWidthPixels(settings_);
+  geometry_.height = PageHeightPixels(settings_);
+  geometry_.dpi_x = DrawingResolution(settings_);
+  geometry_.dpi_y = DrawingResolution(settings_);
+  geometry_.row_repeat = settings_.y_resolution == 392 ? 2 : 1;
+}
+
+PrintDc::~PrintDc() { DropJob(); }
+
+void PrintDc::AppendRecord(const nlohmann::json& record) {
+  if (writer_ != nullptr && !writer_->Record(record)) job_failed_ = true;
+}
+
+int PrintDc::GetDeviceCaps(int index) const {
+  switch (index) {
+    case HORZRES:
+    case PHYSICALWIDTH:
+      return geometry_.width;
+    case VERTRES:
+    case PHYSICALHEIGHT:
+      return geometry_.height;
+    case LOGPIXELSX:
+      return geometry_.dpi_x;
+    case LOGPIXELSY:
+      return geometry_.dpi_y;
+    default:
+      return 0;
+  }
+}
+
+int PrintDc::StartDoc(const DOCINFOA* doc_info) {
+  if (in_document() || doc_info == nullptr || doc_info->lpszOutput == nullptr ||
+      doc_info->lpszOutput[0] == '\0') {
+    SetError(ERROR_INVALID_PARAMETER);
+    return SP_ERROR;
+  }
+  std::unique_ptr<SafeOutputFile> file =
+      SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput));
+  if (file == nullptr) return SP_ERROR;
+  std::unique_ptr<PageWriter> writer = MakePageWriter(printer_.format, *file);
+  if (writer == nullptr) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return SP_ERROR;
+  }
+  file_ = std::move(file);
+  writer_ = std::move(writer);
+  job_failed_ = false;
+  pages_ = 0;
+  doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
+  output_ = doc_info->lpszOutput;
+  AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
+  return NextJobId();
+}
+
+int PrintDc::StartPage() {
+  if (!in_document() || in_page() || !writer_->TakesAnotherPage(pages_)) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return SP_ERROR;
+  }
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, geometry_.width, geometry_.height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
+    return SP_ERROR;
+  }
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  if (bilevel()) {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_t* font_options = cairo_font_options_create();
+    cairo_font_options_set_antialias(font_options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(font_options, CAIRO_HINT_STYLE_FULL);
+    cairo_set_font_options(cr, font_options);
+    cairo_font_options_destroy(font_options);
+  }
+  surface_ = surface;
+  cairo_ = cr;
+  AppendRecord({{"op", "StartPage"},
+                {"width", geometry_.width},
+                {"height", geometry_.height},
+                {"dpiX", geometry_.dpi_x},
+                {"dpiY", geometry_.dpi_y}});
+  return 1;
+}
+
+int PrintDc::EndPage() {
+  if (!in_page()) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return SP_ERROR;
+  }
+  AppendRecord({{"op", "EndPage"}});
+  cairo_surface_flush(surface_);
+  if (!writer_->WritePage(surface_, geometry_)) job_failed_ = true;
+  ++pages_;
+  ClosePage();
+  return job_failed_ ? SP_ERROR : 1;
+}
+
+int PrintDc::EndDoc() {
+  if (!in_document()) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return SP_ERROR;
+  }
+  if (in_page()) EndPage();  // a page still open ends with its job
+  AppendRecord({{"op", "EndDoc"}});
+  bool ok = !job_failed_ && writer_->Finish();
+  writer_.reset();
+  if (!ok) file_->Fail();
+  ok = file_->Commit() && ok;
+  file_.reset();
+  return ok ? 1 : SP_ERROR;
+}
+
+void PrintDc::ClosePage() {
+  if (cairo_ != nullptr) cairo_destroy(cairo_);
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+  cairo_ = nullptr;
+  surface_ = nullptr;
+}
+
+void PrintDc::DropJob() {
+  ClosePage();
+  writer_.reset();
+  file_.reset();  // an uncommitted job file is removed
+}
+
+PrintDc* PrintDcFromHandle(HDC dc) { return ObjectAs<PrintDc>(reinterpret_cast<HANDLE>(dc)); }
+
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR /*output*/, const DEVMODEA* init_data) {
+  if (!IsSpoolerDriver(driver) || device == nullptr) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::optional<PrinterInfo> printer = FindPrinter(device);
+  if (!printer) {
+    SetError(ERROR_INVALID_PRINTER_NAME);
+    return nullptr;
+  }
+  if (printer->format == PageFormat::kUnknown) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  PageSettings settings = printer->defaults;
+  if (init_data != nullptr && !MergeSettings(*printer, *init_data, settings)) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HANDLE handle = AddObject(std::make_unique<PrintDc>(std::move(*printer), settings));
+  return reinterpret_cast<HDC>(handle);
+}
+
+BOOL DeleteDC(HDC dc) {
+  HANDLE handle = reinterpret_cast<HANDLE>(dc);
+  if (ObjectAs<PrintDc>(handle) == nullptr || !CloseObject(handle)) {
+    SetError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+namespace {
+template <class Call>
+int OnPrintDc(HDC dc, Call call) {
+  PrintDc* print_dc = PrintDcFromHandle(dc);
+  if (print_dc == nullptr) {
+    SetError(ERROR_INVALID_HANDLE);
+    return SP_ERROR;
+  }
+  return call(*print_dc);
+}
+}  // namespace
+
+int GetDeviceCaps(HDC dc, int index) {
+  const PrintDc* print_dc = PrintDcFromHandle(dc);
+  return print_dc != nullptr ? print_dc->GetDeviceCaps(index) : 0;
+}
+int StartDocA(HDC dc, const DOCINFOA* doc_info) {
+  return OnPrintDc(dc, [&](PrintDc& d) { return d.StartDoc(doc_info); });
+}
+int StartPage(HDC dc) {
+  return OnPrintDc(dc, [](PrintDc& d) { return d.StartPage(); });
+}
+int EndPage(HDC dc) {
+  return OnPrintDc(dc, [](PrintDc& d) { return d.EndPage(); });
+}
+int EndDoc(HDC dc) {
+  return OnPrintDc(dc, [](PrintDc& d) { return d.EndDoc(); });
+}
+
+}  // namespace plat::posix

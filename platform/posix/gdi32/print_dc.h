@@ -1,0 +1,89 @@
+// Printer device contexts of the emulated spooler: CreateDCA("WINSPOOL", printer, ...) and
+// the print-job calls on them.
+//
+// A DC's page follows its settings (the printer's, merged with the DEVMODEA handed to
+// CreateDCA): it is drawn at the drawing resolution (the asked one, 392 drawn at 196) in both
+// directions, width and height are paper × resolution / 254 pixels, swapped for landscape.
+// StartDocA needs lpszOutput (the job file) and returns a positive job id; StartPage opens a
+// white RGB24 cairo page, EndPage hands it to the format's writer, EndDoc completes the job
+// file and renames it onto lpszOutput. A call out of order returns SP_ERROR and changes
+// nothing; DeleteDC in the middle of a job drops it, leaving no file.
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
+
+#include <cairo.h>
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/base/kernel_object.h"
+#include "platform/posix/faxdrv/page_writer.h"
+#include "platform/posix/faxdrv/safe_output.h"
+#include "platform/posix/winspool/printer_settings.h"
+
+namespace plat::posix {
+
+class PrintDc : public KernelObject {
+ public:
+  PrintDc(PrinterInfo printer, PageSettings settings);
+  ~PrintDc() override;
+  PrintDc(const PrintDc&) = delete;
+  PrintDc& operator=(const PrintDc&) = delete;
+
+  const PrinterInfo& printer() const { return printer_; }
+  const PageSettings& settings() const { return settings_; }
+  const PageGeometry& geometry() const { return geometry_; }
+  // Pages are written in black and white: drawing should not antialias.
+  bool bilevel() const { return IsBilevel(printer_.format); }
+  bool in_document() const { return file_ != nullptr; }
+  bool in_page() const { return cairo_ != nullptr; }
+  // The open (or last) job's document name and lpszOutput as StartDocA was given them.
+  const std::string& doc_name() const { return doc_name_; }
+  const std::string& output() const { return output_; }
+
+  // The open page, drawn in device pixels; null outside StartPage..EndPage.
+  cairo_t* cairo() const { return cairo_; }
+  cairo_surface_t* surface() const { return surface_; }
+
+  // Adds one record to the job (kept by the records format only; ignored outside a job).
+  void AppendRecord(const nlohmann::json& record);
+
+  int GetDeviceCaps(int index) const;
+  int StartDoc(const DOCINFOA* doc_info);
+  int StartPage();
+  int EndPage();
+  int EndDoc();
+
+ private:
+  void ClosePage();
+  void DropJob();
+
+  PrinterInfo printer_;
+  PageSettings settings_;
+  PageGeometry geometry_;
+  std::unique_ptr<SafeOutputFile> file_;
+  std::unique_ptr<PageWriter> writer_;
+  std::string doc_name_;
+  std::string output_;
+  bool job_failed_ = false;
+  int pages_ = 0;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cairo_ = nullptr;
+};
+
+// The print DC behind `dc`, or null when `dc` is not a live one.
+PrintDc* PrintDcFromHandle(HDC dc);
+
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* init_data);
+BOOL DeleteDC(HDC dc);
+int GetDeviceCaps(HDC dc, int index);
+int StartDocA(HDC dc, const DOCINFOA* doc_info);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+
+}  // namespace plat::posix
+
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_

@@ -1,0 +1,82 @@
+#include "platform/posix/kernel32/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/posix/base/root.h"
+#include "platform/posix/kernel32/profile_reader.h"
+
+namespace plat::posix {
+namespace {
+
+// One iconv conversion descriptor, closed when it goes out of scope.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from)
+      : cd_(::iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (valid()) ::iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts all of `in`; false on any unconvertible, malformed or incomplete sequence.
+  bool Convert(std::string_view in, std::string& out) {
+    out.clear();
+    char* in_ptr = const_cast<char*>(in.data());
+    std::size_t in_left = in.size();
+    char buffer[256];
+    for (;;) {
+      char* out_ptr = buffer;
+      std::size_t out_left = sizeof buffer;
+      const std::size_t done = in_left == 0 ? ::iconv(cd_, nullptr, nullptr, &out_ptr, &out_left)
+                                            : ::iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+      out.append(buffer, static_cast<std::size_t>(out_ptr - buffer));
+      if (done == static_cast<std::size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        return false;
+      }
+      if (in_left == 0) return true;
+    }
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+bool Run(const std::string& to, const std::string& from, std::string_view in, std::string& out) {
+  Converter converter(to, from);
+  bool ok = converter.valid() && converter.Convert(in, out);
+  if (!ok) out.clear();
+  return ok;
+}
+
+}  // namespace
+
+unsigned SystemCodePage() {
+  const std::optional<Profile> profile = Profile::Load(UnderRoot("system.ini"));
+  if (!profile) return kDefaultCodePage;
+  const int value = profile->GetInt("System", "CodePage", static_cast<int>(kDefaultCodePage));
+  return value > 0 ? static_cast<unsigned>(value) : kDefaultCodePage;
+}
+
+std::string CodePageCharset(unsigned cp) {
+  if (cp == kUtf8CodePage) return "UTF-8";
+  if (cp == 20127) return "ASCII";
+  if (cp >= 28591 && cp <= 28599) return "ISO-8859-" + std::to_string(cp - 28590);
+  return "CP" + std::to_string(cp);
+}
+
+bool Utf8ToCodePage(std::string_view utf8, unsigned cp, std::string& out) {
+  return Run(CodePageCharset(cp), "UTF-8", utf8, out);
+}
+
+bool CodePageToUtf8(std::string_view bytes, unsigned cp, std::string& out) {
+  return Run("UTF-8", CodePageCharset(cp), bytes, out);
+}
+
+}  // namespace plat::posix

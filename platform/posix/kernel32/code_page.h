@@ -1,0 +1,34 @@
+// The system code page of the Linux emulation and conversions between it and UTF-8.
+//
+// The code page is the value CodePage in section [System] of $MAKECOVER_ROOT/system.ini, 1252
+// when the file, the key or a positive number is missing. Conversions go through iconv: code
+// page 65001 is UTF-8, 20127 is US-ASCII, 28591..28599 are ISO-8859-1..9 and any other number n
+// is iconv's "CPn". A conversion never substitutes: a character that has no form in the target,
+// a malformed input sequence or a code page iconv does not know makes it fail.
+#ifndef MAKECOVER_PLATFORM_POSIX_KERNEL32_CODE_PAGE_H_
+#define MAKECOVER_PLATFORM_POSIX_KERNEL32_CODE_PAGE_H_
+
+#include <string>
+#include <string_view>
+
+namespace plat::posix {
+
+constexpr unsigned kDefaultCodePage = 1252;
+constexpr unsigned kUtf8CodePage = 65001;
+
+// Read from system.ini on every call, so a changed root is seen at once.
+unsigned SystemCodePage();
+
+// The iconv name of code page `cp` ("CP1252", "UTF-8").
+std::string CodePageCharset(unsigned cp);
+
+// `utf8` in code page `cp`. False (and `out` empty) when any character cannot be converted.
+bool Utf8ToCodePage(std::string_view utf8, unsigned cp, std::string& out);
+
+// `bytes` of code page `cp` as UTF-8. False (and `out` empty) when any byte sequence is not a
+// character of that code page.
+bool CodePageToUtf8(std::string_view bytes, unsigned cp, std::string& out);
+
+}  // namespace plat::posix
+
+#endif  // MAKECOVER_PLATFORM_POSIX_KERNEL32_CODE_PAGE_H_

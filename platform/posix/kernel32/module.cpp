@@ -1,0 +1,180 @@
+#include "platform/posix/kernel32/module.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/posix/base/host_path.h"
+#include "platform/posix/base/last_error.h"
+#include "platform/posix/base/unique_fd.h"
+
+namespace plat::posix {
+namespace {
+
+// Resource libraries are small; a larger file is not read into memory.
+constexpr std::size_t kMaxLibraryBytes = 64u << 20;
+
+const char kProgramInstance = 0;
+
+std::optional<std::string> ProgramPath() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::string CurrentFolder() {
+  std::string folder(256, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return ".";
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return folder;
+}
+
+// Reads a whole regular file; the Win32 error on failure.
+DWORD ReadLibraryFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return errno == ENOENT ? ERROR_MOD_NOT_FOUND : ErrorFromErrno(errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxLibraryBytes) return ERROR_BAD_EXE_FORMAT;
+  bytes->resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < bytes->size()) {
+    const ssize_t n = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ErrorFromErrno(errno);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes->resize(done);
+  return ERROR_SUCCESS;
+}
+
+std::optional<std::string> LocateLibrary(const std::string& name) {
+  if (name.find_first_of("\\/") != std::string::npos) {
+    const HostPath host = MapHostPath(name, PathUse::kExisting);
+    if (!host.ok()) return std::nullopt;
+    return host.path;
+  }
+  for (const std::string& folder : LibrarySearchFolders()) {
+    if (const auto found = FindInFolder(folder, name)) {
+      return folder.back() == '/' ? folder + *found : folder + "/" + *found;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+HINSTANCE ProgramInstance() {
+  return reinterpret_cast<HINSTANCE>(const_cast<char*>(&kProgramInstance));
+}
+
+ModuleObject::ModuleObject(std::string host_path, std::vector<std::uint8_t> bytes)
+    : host_path_(std::move(host_path)), bytes_(std::move(bytes)), image_(PeImage::Parse(bytes_)) {}
+
+const ModuleObject* FindModule(HMODULE module) { return ObjectAs<ModuleObject>(module); }
+
+std::vector<std::string> LibrarySearchFolders() {
+  std::vector<std::string> folders;
+  if (const auto program = ProgramPath()) {
+    const std::size_t slash = program->find_last_of('/');
+    if (slash != std::string::npos) folders.push_back(slash == 0 ? "/" : program->substr(0, slash));
+  }
+  folders.push_back(CurrentFolder());
+  if (const char* path = std::getenv("PATH")) {
+    std::string_view rest = path;
+    for (;;) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view entry = rest.substr(0, colon);
+      folders.emplace_back(entry.empty() ? std::string_view(".") : entry);
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  return folders;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR filename, DWORD size) {
+  std::string path;
+  if (module == nullptr || module == ProgramInstance()) {
+    const auto program = ProgramPath();
+    if (!program) {
+      SetError(ErrorFromErrno(errno));
+      return 0;
+    }
+    path = *program;
+  } else if (const ModuleObject* object = FindModule(module)) {
+    path = object->host_path();
+  } else {
+    SetError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (filename == nullptr || size == 0) {
+    SetError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (path.size() >= size) {
+    std::memcpy(filename, path.data(), size - 1);
+    filename[size - 1] = '\0';
+    SetError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::memcpy(filename, path.c_str(), path.size() + 1);
+  return static_cast<DWORD>(path.size());
+}
+
+HMODULE LoadLibraryA(LPCSTR file_name) {
+  if (file_name == nullptr || *file_name == '\0') {
+    SetError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::string name = file_name;
+  const std::size_t last_separator = name.find_last_of("\\/");
+  const std::size_t base = last_separator == std::string::npos ? 0 : last_separator + 1;
+  if (name.back() == '.') {
+    name.pop_back();
+  } else if (name.find('.', base) == std::string::npos) {
+    name += ".dll";
+  }
+  const std::optional<std::string> host = LocateLibrary(name);
+  if (!host) {
+    SetError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (const DWORD error = ReadLibraryFile(*host, &bytes); error != ERROR_SUCCESS) {
+    SetError(error);
+    return nullptr;
+  }
+  auto module = std::make_unique<ModuleObject>(*host, std::move(bytes));
+  if (!module->image()) {
+    SetError(ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+  }
+  return reinterpret_cast<HMODULE>(AddObject(std::move(module)));
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  if (FindModule(module) == nullptr || !CloseObject(module)) {
+    SetError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace plat::posix
