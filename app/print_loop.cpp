@@ -2,11 +2,12 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "app/devmode_fields.h"
 #include "app/page_metrics.h"
+#include "platform/paper_sizes.h"
 #include "render/render_cover_page.h"
+#include "store/heap_block.h"
 #include "store/narrow_text.h"
 #include "store/output_file_name.h"
 #include "store/registry_values.h"
@@ -17,8 +18,8 @@ namespace {
 // The current settings (read from the driver, then changed by the job) and the merged settings
 // (the driver's answer, used for the device context), each of the size the driver reports.
 struct SettingsBuffers {
-  std::unique_ptr<std::uint8_t[]> current;
-  std::unique_ptr<std::uint8_t[]> merged;
+  HeapBlock current;
+  HeapBlock merged;
   std::size_t size = 0;
 
   DevModeFields Current() const { return DevModeFields(current.get(), size); }
@@ -63,8 +64,8 @@ bool AllocateSettings(plat::HANDLE printer, const char* printer_name, SettingsBu
       plat::DocumentPropertiesA(nullptr, printer, printer_name, nullptr, nullptr, 0);
   if (size < static_cast<plat::LONG>(kSmallestDevMode)) return false;
   buffers->size = static_cast<std::size_t>(size);
-  buffers->current.reset(new (std::nothrow) std::uint8_t[buffers->size]());
-  buffers->merged.reset(new (std::nothrow) std::uint8_t[buffers->size]());
+  buffers->current = AllocateZeroed(static_cast<plat::DWORD>(size));
+  buffers->merged = AllocateZeroed(static_cast<plat::DWORD>(size));
   return buffers->current && buffers->merged;
 }
 
@@ -147,23 +148,11 @@ bool PrintPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA* doc_info,
 }  // namespace
 
 bool StandardPaperDimensions(short paper_size, short* width, short* length) {
-  struct Paper {
-    short code, width, length;
-  };
-  static constexpr Paper kPapers[] = {
-      {plat::DMPAPER_LETTER, 2159, 2794}, {plat::DMPAPER_LEGAL, 2159, 3556},
-      {8 /* A3 */, 2970, 4200},           {plat::DMPAPER_A4, 2100, 2970},
-      {11 /* A5 */, 1480, 2100},          {12 /* B4 (JIS) */, 2570, 3640},
-      {13 /* B5 (JIS) */, 1820, 2570},
-  };
-  for (const Paper& paper : kPapers) {
-    if (paper.code == paper_size) {
-      *width = paper.width;
-      *length = paper.length;
-      return true;
-    }
-  }
-  return false;
+  const plat::StandardPaper* paper = plat::FindStandardPaper(paper_size);
+  if (paper == nullptr) return false;
+  *width = paper->width;
+  *length = paper->length;
+  return true;
 }
 
 void PrintCoverPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA doc_info,

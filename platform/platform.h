@@ -152,7 +152,11 @@ constexpr short DMCOLOR_MONOCHROME = 1;
 constexpr short DMCOLOR_COLOR = 2;
 constexpr short DMPAPER_LETTER = 1;
 constexpr short DMPAPER_LEGAL = 5;
+constexpr short DMPAPER_A3 = 8;
 constexpr short DMPAPER_A4 = 9;
+constexpr short DMPAPER_A5 = 11;
+constexpr short DMPAPER_B4 = 12;
+constexpr short DMPAPER_B5 = 13;
 constexpr short DMPAPER_USER = 256;
 
 constexpr std::size_t CCHDEVICENAME = 32;

@@ -48,6 +48,9 @@
   X(HANDLE, GetProcessHeap, (), ())                                                              \
   X(void*, HeapAlloc, (HANDLE heap, DWORD flags, SIZE_T bytes), (heap, flags, bytes))            \
   X(BOOL, HeapFree, (HANDLE heap, DWORD flags, void* memory), (heap, flags, memory))             \
+  /* The C runtime's allocator (the program's other source of buffers) */                       \
+  X(void*, malloc, (SIZE_T bytes), (bytes))                                                      \
+  X(void, free, (void* block), (block))                                                          \
   /* Temporary files */                                                                          \
   X(DWORD, GetTempPathA, (DWORD buffer_length, LPSTR buffer), (buffer_length, buffer))           \
   X(UINT, GetTempFileNameA, (LPCSTR path_name, LPCSTR prefix, UINT unique, LPSTR temp_file_name),\

@@ -9,7 +9,7 @@
 namespace mc {
 
 OutputFileName MakeOutputFileName() {
-  OutputFileName name(static_cast<char*>(std::malloc(kCoverPageFileNameSize)));
+  OutputFileName name(static_cast<char*>(plat::malloc(kCoverPageFileNameSize)));
   if (!name) return name;
   std::memset(name.get(), 0, kCoverPageFileNameSize);
 

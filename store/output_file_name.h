@@ -2,13 +2,14 @@
 #ifndef MAKECOVER_STORE_OUTPUT_FILE_NAME_H_
 #define MAKECOVER_STORE_OUTPUT_FILE_NAME_H_
 
-#include <cstdlib>
 #include <memory>
+
+#include "platform/platform.h"
 
 namespace mc {
 
 struct FreeDeleter {
-  void operator()(char* block) const { std::free(block); }
+  void operator()(char* block) const { plat::free(block); }
 };
 using OutputFileName = std::unique_ptr<char[], FreeDeleter>;
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paper_sizes.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/code_page.h"
 #include "store/job_settings.h"
@@ -35,12 +36,6 @@ namespace {
 constexpr char kReceiverListSuffix[] = "-ReceiverInfo.dat";
 constexpr int kExitIo = 1;
 constexpr int kExitUsage = 2;
-
-// DMPAPER_ codes.
-constexpr std::int16_t kPaperLetter = 1;
-constexpr std::int16_t kPaperLegal = 5;
-constexpr std::int16_t kPaperA4 = 9;
-constexpr std::int16_t kPaperUser = 256;
 
 struct Paper {
   std::int16_t code;
@@ -77,19 +72,19 @@ std::optional<std::int16_t> ParseInt16(std::string_view text) {
 // A4, Letter, Legal (any letter case) or WIDTHxLENGTH in tenths of a millimetre.
 std::string ParsePaper(const std::string& text, Paper& paper) {
   const std::string name = Lower(text);
-  if (name == "a4") {
-    paper = {kPaperA4, 2100, 2970};
-  } else if (name == "letter") {
-    paper = {kPaperLetter, 2159, 2794};
-  } else if (name == "legal") {
-    paper = {kPaperLegal, 2159, 3556};
+  const short code = name == "a4"       ? plat::DMPAPER_A4
+                     : name == "letter" ? plat::DMPAPER_LETTER
+                     : name == "legal"  ? plat::DMPAPER_LEGAL
+                                        : plat::DMPAPER_USER;
+  if (const plat::StandardPaper* standard = plat::FindStandardPaper(code)) {
+    paper = {standard->code, standard->width, standard->length};
   } else {
     const std::size_t x = name.find('x');
     const auto width = ParseInt16(std::string_view(name).substr(0, x));
     const auto length =
         x == std::string::npos ? std::nullopt : ParseInt16(std::string_view(name).substr(x + 1));
     if (!width || !length) return "must be A4, Letter, Legal or WIDTHxLENGTH";
-    paper = {kPaperUser, *width, *length};
+    paper = {plat::DMPAPER_USER, *width, *length};
   }
   return {};
 }

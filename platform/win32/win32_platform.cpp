@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <type_traits>
 
 #include "platform/win32/windows_headers.h"

@@ -311,5 +311,18 @@ TEST_F(PrintLoopTest, PrintingStopsAtANameThatCannotTakeTheSuffix) {
   }
 }
 
+TEST_F(PrintLoopTest, NoPageWithoutMemoryForTheSettings) {
+  struct NoHeap : Watch {
+    using Watch::Watch;
+    void* HeapAlloc(plat::HANDLE, plat::DWORD, plat::SIZE_T) override { return nullptr; }
+  } no_heap(plat::DefaultPlatform());
+  AddFax1();
+  Run(mctest::Job{}, no_heap);
+  EXPECT_EQ(no_heap.dcs_created, 0);
+  EXPECT_EQ(no_heap.docs, 0);
+  EXPECT_EQ(CurrentPageMetrics().PageWidth, 0);
+  EXPECT_TRUE(TempFiles(".tmp").empty());
+}
+
 }  // namespace
 }  // namespace mc

@@ -131,6 +131,24 @@ TEST_F(StoreTest, AFailedTempNameIsPublishedAsZeros) {
             std::vector<std::uint8_t>(260, 0));
 }
 
+TEST_F(StoreTest, NoMemoryForAnOutputNameMakesAndPublishesNothing) {
+  struct NoMalloc : plat::PlatformWrapper {
+    using PlatformWrapper::PlatformWrapper;
+    void* malloc(plat::SIZE_T) override { return nullptr; }
+  } no_malloc(plat::DefaultPlatform());
+  ASSERT_TRUE(SetProgramKey("Fax3"));
+  const std::vector<std::uint8_t> before(260, 'x');
+  ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, "SoftWare\\ORVEL\\Fax3",
+                               "CurrentCoverPageFilesName", before.data(), 260));
+  {
+    plat::ScopedPlatform scoped(no_malloc);
+    EXPECT_FALSE(MakeOutputFileName());
+  }
+  plat::DWORD type = 0;
+  EXPECT_EQ(StoredValue("SoftWare\\ORVEL\\Fax3", "CurrentCoverPageFilesName", &type), before);
+  EXPECT_FALSE(fs::exists(root_ / "Temp") && !fs::is_empty(root_ / "Temp"));
+}
+
 // ReadFile that delivers at most `chunk` bytes per call, failing or stalling after `limit`.
 struct ShortReads : plat::PlatformWrapper {
   using PlatformWrapper::PlatformWrapper;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/fax_resolution.h"
 #include "platform/posix/base/last_error.h"
 
 namespace plat::posix {
@@ -34,7 +35,7 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
   geometry_.height = PageHeightPixels(settings_);
   geometry_.dpi_x = DrawingResolution(settings_);
   geometry_.dpi_y = DrawingResolution(settings_);
-  geometry_.row_repeat = settings_.y_resolution == 392 ? 2 : 1;
+  geometry_.row_repeat = FaxRowRepeat(settings_.y_resolution);
 }
 
 PrintDc::~PrintDc() { DropJob(); }

@@ -37,4 +37,8 @@ BOOL HeapFree(HANDLE heap, DWORD /*flags*/, void* memory) {
   return TRUE;
 }
 
+void* malloc(SIZE_T bytes) { return std::malloc(bytes); }
+
+void free(void* block) { std::free(block); }
+
 }  // namespace plat::posix

@@ -18,6 +18,11 @@ void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
 // Frees a block from HeapAlloc; freeing null succeeds.
 BOOL HeapFree(HANDLE heap, DWORD flags, void* memory);
 
+// The C runtime's allocator, which the program uses beside the process heap: std::malloc and
+// std::free. (On Windows the build's C runtime provides them.)
+void* malloc(SIZE_T bytes);
+void free(void* block);
+
 }  // namespace plat::posix
 
 #endif  // MAKECOVER_PLATFORM_POSIX_KERNEL32_HEAP_H_

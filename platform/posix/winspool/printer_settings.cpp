@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/fax_resolution.h"
+#include "platform/paper_sizes.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
@@ -20,20 +22,12 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-struct Paper {
-  short code;
-  short width;
-  short length;
-};
-constexpr std::array<Paper, 3> kPapers = {{
-    {DMPAPER_A4, 2100, 2970},
-    {DMPAPER_LETTER, 2159, 2794},
-    {DMPAPER_LEGAL, 2159, 3556},
-}};
+// The papers the driver offers by code.
+constexpr std::array<short, 3> kOfferedPapers = {DMPAPER_A4, DMPAPER_LETTER, DMPAPER_LEGAL};
 
-const Paper* StandardPaper(short code) {
-  for (const Paper& paper : kPapers) {
-    if (paper.code == code) return &paper;
+const StandardPaper* OfferedPaper(short code) {
+  for (short offered : kOfferedPapers) {
+    if (offered == code) return FindStandardPaper(code);
   }
   return nullptr;
 }
@@ -58,7 +52,7 @@ void MergePaper(const DEVMODEA& in, PageSettings& settings) {
   if (!names_code && !have_width && !have_length) return;
 
   const short code = names_code ? in.dmPaperSize : settings.paper_size;
-  const Paper* standard = StandardPaper(code);
+  const StandardPaper* standard = OfferedPaper(code);
   short width = settings.paper_width;
   short length = settings.paper_length;
   if (standard != nullptr) {
@@ -180,7 +174,7 @@ void WriteDevMode(const PrinterInfo& printer, const PageSettings& settings, DEVM
 }
 
 int DrawingResolution(const PageSettings& settings) {
-  return settings.y_resolution == 392 ? 196 : settings.y_resolution;
+  return FaxDrawingResolution(settings.y_resolution);
 }
 
 int PageWidthPixels(const PageSettings& settings) {
