@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/base/ascii_case.h"
 
 namespace plat::posix {
 
@@ -33,9 +34,6 @@ struct PathParts {
 // Splits `path` by the rules above; on failure returns nullopt and stores the Win32 error in
 // `*error` (ERROR_PATH_NOT_FOUND for an empty path or a drive, ERROR_INVALID_NAME for a NUL).
 std::optional<PathParts> SplitWindowsPath(std::string_view path, DWORD* error);
-
-// ASCII-only case-insensitive equality, as Windows compares file names of these letters.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // The entry of `entries` that equals `wanted` exactly, or else the smallest (in byte order) that
 // equals it without regard to case; nullopt when none does (pure).

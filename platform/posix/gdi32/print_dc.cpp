@@ -6,20 +6,14 @@
 #include <optional>
 
 #include "platform/fax_resolution.h"
+#include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/last_error.h"
 
 namespace plat::posix {
 namespace {
 
 bool IsSpoolerDriver(LPCSTR driver) {
-  if (driver == nullptr) return false;
-  const char kName[] = "WINSPOOL";
-  for (std::size_t i = 0; i < sizeof(kName); ++i) {
-    char c = driver[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != kName[i]) return false;
-  }
-  return true;
+  return driver != nullptr && EqualsIgnoringCase(driver, "WINSPOOL");
 }
 
 int NextJobId() {

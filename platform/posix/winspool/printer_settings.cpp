@@ -7,20 +7,12 @@
 
 #include "platform/fax_resolution.h"
 #include "platform/paper_sizes.h"
+#include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
 namespace plat::posix {
 namespace {
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 // The papers the driver offers by code.
 constexpr std::array<short, 3> kOfferedPapers = {DMPAPER_A4, DMPAPER_LETTER, DMPAPER_LEGAL};
@@ -76,10 +68,10 @@ void MergePaper(const DEVMODEA& in, PageSettings& settings) {
 }  // namespace
 
 PageFormat ParsePageFormat(std::string_view text) {
-  if (text.empty() || SameTextIgnoringCase(text, "tiff-g4")) return PageFormat::kTiffG4;
-  if (SameTextIgnoringCase(text, "tiff-g3")) return PageFormat::kTiffG3;
-  if (SameTextIgnoringCase(text, "png")) return PageFormat::kPng;
-  if (SameTextIgnoringCase(text, "records")) return PageFormat::kRecords;
+  if (text.empty() || EqualsIgnoringCase(text, "tiff-g4")) return PageFormat::kTiffG4;
+  if (EqualsIgnoringCase(text, "tiff-g3")) return PageFormat::kTiffG3;
+  if (EqualsIgnoringCase(text, "png")) return PageFormat::kPng;
+  if (EqualsIgnoringCase(text, "records")) return PageFormat::kRecords;
   return PageFormat::kUnknown;
 }
 
@@ -89,7 +81,7 @@ std::optional<PrinterInfo> FindPrinter(std::string_view name) {
   PrinterInfo printer;
   bool found = false;
   for (const std::string& section : profile->Sections()) {
-    if (SameTextIgnoringCase(section, name)) {
+    if (EqualsIgnoringCase(section, name)) {
       printer.name = section;
       found = true;
       break;
