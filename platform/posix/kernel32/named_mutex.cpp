@@ -13,9 +13,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/fnv1a.h"
 #include "platform/posix/base/kernel_object.h"
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/base/root.h"
+#include "platform/posix/base/unique_fd.h"
 
 namespace plat::posix {
 namespace {
@@ -29,22 +31,11 @@ bool KeepsAsIs(unsigned char c) {
          c == '_';
 }
 
-std::uint64_t Fnv1a(std::string_view text) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ull;
-  }
-  return hash;
-}
-
 class MutexObject : public KernelObject {
  public:
   // fd < 0: an unnamed mutex, private to the process.
+  // Closing the file (when the object goes) drops the lock with it.
   explicit MutexObject(int fd) : fd_(fd) {}
-  ~MutexObject() override {
-    if (fd_ >= 0) ::close(fd_);  // drops the lock with the open file
-  }
   MutexObject(const MutexObject&) = delete;
   MutexObject& operator=(const MutexObject&) = delete;
 
@@ -58,10 +49,10 @@ class MutexObject : public KernelObject {
       ++count_;
       return true;
     }
-    if (fd_ >= 0) {
+    if (fd_.get() >= 0) {
       int rc;
       do {
-        rc = ::flock(fd_, block ? LOCK_EX : LOCK_EX | LOCK_NB);
+        rc = ::flock(fd_.get(), block ? LOCK_EX : LOCK_EX | LOCK_NB);
       } while (rc != 0 && errno == EINTR);
       if (rc != 0) return false;
     }
@@ -73,12 +64,12 @@ class MutexObject : public KernelObject {
   bool Release() {
     std::lock_guard<std::mutex> guard(state_);
     if (count_ == 0 || owner_ != std::this_thread::get_id()) return false;
-    if (--count_ == 0 && fd_ >= 0) ::flock(fd_, LOCK_UN);
+    if (--count_ == 0 && fd_.get() >= 0) ::flock(fd_.get(), LOCK_UN);
     return true;
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   std::mutex state_;
   std::thread::id owner_;
   unsigned count_ = 0;
@@ -101,7 +92,7 @@ std::string MutexFileName(std::string_view name) {
   if (file.empty()) file.push_back('%');  // cannot come from a non-empty name
   if (file.size() > kMaxFileName) {
     char hash[20];
-    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Fnv1a(name)));
+    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Fnv1a64(name)));
     file.resize(kKeptPrefix);
     file += hash;
   }
@@ -109,7 +100,7 @@ std::string MutexFileName(std::string_view name) {
 }
 
 HANDLE CreateMutexA(void* /*security_attributes*/, BOOL initial_owner, LPCSTR name) {
-  int fd = -1;
+  UniqueFd fd(-1);
   if (name != nullptr && *name != '\0') {
     if (std::char_traits<char>::length(name) > MAX_PATH) {
       SetError(ERROR_FILENAME_EXCED_RANGE);
@@ -121,13 +112,13 @@ HANDLE CreateMutexA(void* /*security_attributes*/, BOOL initial_owner, LPCSTR na
       return nullptr;
     }
     const std::string path = folder + "/" + MutexFileName(name);
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    fd = UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
       SetError(ErrorFromErrno(errno));
       return nullptr;
     }
   }
-  auto mutex = std::make_unique<MutexObject>(fd);
+  auto mutex = std::make_unique<MutexObject>(fd.release());
   if (initial_owner) mutex->TryTake(false);
   HANDLE handle = AddObject(std::move(mutex));
   SetError(ERROR_SUCCESS);

@@ -1,0 +1,22 @@
+// The 64-bit FNV-1a hash, for short stable names made from long ones (the run guard's lock
+// name, an over-long mutex file name). Not for anything that must resist a chosen collision.
+#ifndef MAKECOVER_PLATFORM_FNV1A_H_
+#define MAKECOVER_PLATFORM_FNV1A_H_
+
+#include <cstdint>
+#include <string_view>
+
+namespace plat {
+
+constexpr std::uint64_t Fnv1a64(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+}  // namespace plat
+
+#endif  // MAKECOVER_PLATFORM_FNV1A_H_
