@@ -5,8 +5,9 @@
 //   makecover-job show FILE
 //
 // Texts are given in UTF-8 and stored in the system code page. Exit codes: 0 done, 1 a file
-// could not be read or written, 2 a bad command line or a text that does not fit its field or
-// the code page (then nothing is written).
+// could not be read or written, or system.ini names a code page this system does not know, 2 a
+// bad command line or a text that does not fit its field or the code page (then nothing is
+// written).
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -213,7 +214,29 @@ struct Target {
   std::string receivers_path;
 };
 
+// Refuses a printer name that no run of makecover could be started for: the driver names the
+// printer in the command-line tail up to its first "!", and a printer name holds no control
+// characters.
+void CheckPrinterName(const std::string& printer) {
+  if (printer.empty()) throw UsageError{"--printer: the name is empty"};
+  for (const char c : printer) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      throw UsageError{
+          "--printer: the name holds a control character (such as a line break); "
+          "a printer name has none"};
+    }
+  }
+  if (const std::size_t bang = printer.find('!'); bang != std::string::npos) {
+    throw UsageError{
+        "--printer: the name holds \"!\", which ends the printer name in "
+        "makecover's command line (it would be started for \"" +
+        printer.substr(0, bang) + "\")"};
+  }
+}
+
 Target TargetFor(const std::string& printer, unsigned code_page) {
+  CheckPrinterName(printer);
   std::string narrow;
   if (!plat::posix::Utf8ToCodePage(printer, code_page, narrow)) {
     throw UsageError{"--printer: \"" + printer + "\" has a character that code page " +
@@ -334,9 +357,17 @@ int RunShow(const std::string& path) {
   return 0;
 }
 
-}  // namespace
+// Texts go through the system code page: one that iconv does not know is a fault of system.ini,
+// said as such (exit 1) rather than blamed on each text.
+int CheckCodePage() {
+  const unsigned cp = plat::posix::SystemCodePage();
+  if (plat::posix::IsKnownCodePage(cp)) return 0;
+  std::cerr << "makecover-job: code page " << cp << " in " << plat::posix::UnderRoot("system.ini")
+            << " is not one this system knows\n";
+  return kExitIo;
+}
 
-int main(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv) {
   CLI::App app{"Writes and shows the job files makecover reads."};
   app.name("makecover-job");
   app.require_subcommand(1);
@@ -357,10 +388,29 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : kExitUsage;
   }
   try {
+    if (const int code = CheckCodePage(); code != 0) return code;
     if (*write_cmd) return RunWrite(write);
     return RunShow(show_path);
   } catch (const UsageError& e) {
     std::cerr << "makecover-job: " << e.message << "\n";
     return kExitUsage;
+  } catch (const std::exception& e) {
+    std::cerr << "makecover-job: " << (*write_cmd ? "write" : "show " + show_path) << ": "
+              << e.what() << "\n";
+    return kExitIo;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No exception ends the tool with an abort: what stopped it is said, with exit code 1.
+  try {
+    return RunCommandLine(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "makecover-job: stopped: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "makecover-job: stopped by an unexpected failure\n";
+  }
+  return kExitIo;
 }

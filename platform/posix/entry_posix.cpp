@@ -1,6 +1,7 @@
 // The process entry on Linux: forms the command-line tail the program's entry expects and
 // hands over the program's instance handle. Compiled into the program's executable only (not
 // into mc_platform), so tests keep their own main.
+#include <csignal>
 #include <string>
 
 #include "app/make_cover_main.h"
@@ -8,6 +9,9 @@
 #include "platform/posix/kernel32/module.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit (RLIMIT_FSIZE) then fails with EFBIG like any other failed
+  // write, instead of ending the process in the middle of a page with the guard still taken.
+  std::signal(SIGXFSZ, SIG_IGN);
   // argv[1..] joined by single blanks; empty when there are no arguments. A writable copy: the
   // program cuts the tail in place.
   std::string tail;

@@ -3,9 +3,11 @@
 #define MAKECOVER_TESTS_SUPPORT_RUN_PROGRAM_H_
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +36,11 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-// Runs BinDir()/program with `args`, stdin from /dev/null, in the current environment.
-inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+// Runs BinDir()/program with `args`, stdin from /dev/null, in the current environment. A
+// `file_size_limit` (bytes) becomes the program's RLIMIT_FSIZE, with SIGXFSZ at its default
+// action, as a shell's `ulimit -f` leaves it.
+inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                rlim_t file_size_limit = RLIM_INFINITY) {
   ProgramResult result;
   char out_name[] = "/tmp/makecover-out-XXXXXX";
   char err_name[] = "/tmp/makecover-err-XXXXXX";
@@ -48,6 +53,11 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
     ::dup2(null_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
+    if (file_size_limit != RLIM_INFINITY) {
+      const rlimit limit{file_size_limit, file_size_limit};
+      std::signal(SIGXFSZ, SIG_DFL);
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

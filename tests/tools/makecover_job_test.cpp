@@ -321,4 +321,49 @@ TEST(MakecoverJobTest, ShowDecodesWhatWriteStored) {
   EXPECT_FALSE(r.err.empty());
 }
 
+TEST(MakecoverJobTest, RefusalsSayWhatIsWrongWithTheirOwnExitCode) {
+  const struct {
+    const char* what;
+    int code_page;  // 0: no system.ini
+    std::vector<std::string> args;
+    int code;
+    std::string message;  // a part of what stderr must say
+  } kCases[] = {
+      {"empty printer name", 0, {"write", "--printer", ""}, 2, "--printer: the name is empty"},
+      {"line break in the printer name",
+       0,
+       {"write", "--printer", "Fax\n1"},
+       2,
+       "control character"},
+      {"DEL in the printer name", 0, {"write", "--printer", "Fax\x7F"}, 2, "control character"},
+      {"! in the printer name",
+       0,
+       {"write", "--printer", "Fax!1"},
+       2,
+       "it would be started for \"Fax\""},
+      {"unknown code page, write", 99999, {"write", "--printer", "Fax1"}, 1, "code page 99999 in "},
+      {"unknown code page, show", 99999, {"show", "job.dat"}, 1, "code page 99999 in "},
+      {"a folder to show", 0, {"show", "."}, 1, "makecover-job: "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    mctest::TempRoot root;
+    if (c.code_page != 0) WriteSystemIni(root, c.code_page);
+    std::ofstream(root / "job.dat", std::ios::binary) << std::string(2004, '\0');
+    std::vector<std::string> args = c.args;
+    if (args[0] == "show") args[1] = (root / args[1]).string();
+    const Result r = RunTool(root, args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(AppDataFiles(root).empty());
+  }
+  // The code page is named with the file that holds it.
+  mctest::TempRoot root;
+  WriteSystemIni(root, 99999);
+  EXPECT_NE(RunTool(root, {"write", "--printer", "Fax1"})
+                .err.find((root / "system.ini").string() + " is not one this system knows"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -13,9 +13,14 @@
 namespace plat::posix {
 namespace {
 
-// libtiff's messages are not shown (the program writes no log); a failing call's result says
-// enough.
+// libtiff's messages are not shown (the program writes no log). An error marks the writer's
+// file bad: libtiff reports some failed writes (of buffered strip data, of a directory while it
+// closes) only through its error handler.
 int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int NoteError(TIFF*, void* failed, const char*, const char*, va_list) {
+  *static_cast<bool*>(failed) = true;
+  return 1;
+}
 
 // RGB24 pixel to ink: darker than mid grey is black.
 bool IsInk(std::uint32_t pixel) {
@@ -33,6 +38,22 @@ class TiffFaxWriter : public PageWriter {
   }
 
   bool WritePage(cairo_surface_t* page, const PageGeometry& geometry) override {
+    if (!WriteOnePage(page, geometry)) failed_ = true;
+    return !failed_;
+  }
+
+  // Flushes and closes the TIFF: true only when every page and the close itself were written.
+  bool Finish() override {
+    if (tiff_ == nullptr) return !failed_;  // a job without pages leaves an empty file
+    TIFF* tiff = tiff_;
+    tiff_ = nullptr;
+    if (TIFFFlush(tiff) != 1) failed_ = true;
+    TIFFClose(tiff);
+    return !failed_;
+  }
+
+ private:
+  bool WriteOnePage(cairo_surface_t* page, const PageGeometry& geometry) {
     if (!Open()) return false;
     cairo_surface_flush(page);
     const int width = cairo_image_surface_get_width(page);
@@ -88,15 +109,6 @@ class TiffFaxWriter : public PageWriter {
     return true;
   }
 
-  bool Finish() override {
-    if (tiff_ == nullptr) return true;  // a job without pages leaves an empty file
-    TIFF* tiff = tiff_;
-    tiff_ = nullptr;
-    TIFFClose(tiff);
-    return true;
-  }
-
- private:
   // The TIFF is begun with the first page, on its own descriptor of the job file (TIFFClose
   // closes it; the job file keeps its own for the commit).
   bool Open() {
@@ -104,7 +116,7 @@ class TiffFaxWriter : public PageWriter {
     const int fd = ::dup(file_.fd());
     if (fd < 0) return false;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, IgnoreMessage, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, NoteError, &failed_);
     TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreMessage, nullptr);
     tiff_ = TIFFFdOpenExt(fd, file_.target().c_str(), "w", options);
     TIFFOpenOptionsFree(options);
@@ -119,6 +131,7 @@ class TiffFaxWriter : public PageWriter {
   bool group4_;
   TIFF* tiff_ = nullptr;
   int pages_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace

@@ -71,6 +71,11 @@ std::string CodePageCharset(unsigned cp) {
   return "CP" + std::to_string(cp);
 }
 
+bool IsKnownCodePage(unsigned cp) {
+  const std::string charset = CodePageCharset(cp);
+  return Converter(charset, "UTF-8").valid() && Converter("UTF-8", charset).valid();
+}
+
 bool Utf8ToCodePage(std::string_view utf8, unsigned cp, std::string& out) {
   return Run(CodePageCharset(cp), "UTF-8", utf8, out);
 }

@@ -22,6 +22,9 @@ unsigned SystemCodePage();
 // The iconv name of code page `cp` ("CP1252", "UTF-8").
 std::string CodePageCharset(unsigned cp);
 
+// Whether iconv converts between code page `cp` and UTF-8, both ways.
+bool IsKnownCodePage(unsigned cp);
+
 // `utf8` in code page `cp`. False (and `out` empty) when any character cannot be converted.
 bool Utf8ToCodePage(std::string_view utf8, unsigned cp, std::string& out);
 

@@ -59,6 +59,9 @@ TEST(CodePageTest, RefusesMalformedInputAndUnknownCodePages) {
   EXPECT_FALSE(CodePageToUtf8("\x93", 932, out));    // lead byte alone
   EXPECT_FALSE(CodePageToUtf8("\x81", 1252, out));   // unassigned in 1252
   EXPECT_FALSE(Utf8ToCodePage("abc", 99999, out));
+  EXPECT_FALSE(plat::posix::IsKnownCodePage(99999));
+  EXPECT_TRUE(plat::posix::IsKnownCodePage(932));
+  EXPECT_TRUE(plat::posix::IsKnownCodePage(65001));
   EXPECT_TRUE(Utf8ToCodePage("", 932, out));
   EXPECT_TRUE(out.empty());
 }
