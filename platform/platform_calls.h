@@ -76,7 +76,45 @@
   X(int, StartDocA, (HDC dc, const DOCINFOA* doc_info), (dc, doc_info))                          \
   X(int, StartPage, (HDC dc), (dc))                                                              \
   X(int, EndPage, (HDC dc), (dc))                                                                \
-  X(int, EndDoc, (HDC dc), (dc))
+  X(int, EndDoc, (HDC dc), (dc))                                                                 \
+  /* GDI objects */                                                                              \
+  X(HFONT, CreateFontIndirectA, (const LOGFONTA* logfont), (logfont))                            \
+  X(HPEN, CreatePen, (int style, int width, COLORREF color), (style, width, color))              \
+  X(HGDIOBJ, GetStockObject, (int index), (index))                                               \
+  X(HGDIOBJ, SelectObject, (HDC dc, HGDIOBJ object), (dc, object))                               \
+  X(BOOL, DeleteObject, (HGDIOBJ object), (object))                                              \
+  X(int, GetObjectA, (HANDLE object, int size, void* buffer), (object, size, buffer))            \
+  X(HDC, CreateCompatibleDC, (HDC dc), (dc))                                                     \
+  /* GDI text */                                                                                 \
+  X(int, SetBkMode, (HDC dc, int mode), (dc, mode))                                              \
+  X(COLORREF, SetTextColor, (HDC dc, COLORREF color), (dc, color))                               \
+  X(UINT, SetTextAlign, (HDC dc, UINT align), (dc, align))                                       \
+  X(UINT, GetTextAlign, (HDC dc), (dc))                                                          \
+  X(BOOL, GetTextExtentPoint32A, (HDC dc, LPCSTR text, int length, SIZE* size),                  \
+    (dc, text, length, size))                                                                    \
+  X(BOOL, TextOutA, (HDC dc, int x, int y, LPCSTR text, int length), (dc, x, y, text, length))   \
+  /* GDI drawing */                                                                              \
+  X(BOOL, MoveToEx, (HDC dc, int x, int y, POINT* previous), (dc, x, y, previous))               \
+  X(BOOL, LineTo, (HDC dc, int x, int y), (dc, x, y))                                            \
+  X(BOOL, Rectangle, (HDC dc, int left, int top, int right, int bottom),                         \
+    (dc, left, top, right, bottom))                                                              \
+  X(BOOL, StretchBlt,                                                                            \
+    (HDC dest, int dest_x, int dest_y, int dest_width, int dest_height, HDC source,              \
+     int source_x, int source_y, int source_width, int source_height, DWORD rop),                \
+    (dest, dest_x, dest_y, dest_width, dest_height, source, source_x, source_y, source_width,    \
+     source_height, rop))                                                                        \
+  /* Images (user32) */                                                                          \
+  X(HANDLE, LoadImageA,                                                                          \
+    (HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags),             \
+    (instance, name, type, width, height, flags))                                                \
+  /* Private profiles and strings */                                                             \
+  X(DWORD, GetPrivateProfileStringA,                                                             \
+    (LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, DWORD size,                 \
+     LPCSTR file_name),                                                                          \
+    (section, key, default_value, buffer, size, file_name))                                      \
+  X(UINT, GetPrivateProfileIntA, (LPCSTR section, LPCSTR key, int default_value,                 \
+    LPCSTR file_name), (section, key, default_value, file_name))                                 \
+  X(int, lstrcmpA, (LPCSTR first, LPCSTR second), (first, second))
 // clang-format on
 
 #endif  // MAKECOVER_PLATFORM_PLATFORM_CALLS_H_

@@ -1,16 +1,22 @@
 // The Linux backend: every call of the seam's list goes to the emulation of the Win32 service of
 // the same name, plat::posix::Name, kept in the folder of the Windows library it belongs to
-// (kernel32/, advapi32/, shell32/, winspool/, gdi32/).
+// (kernel32/, advapi32/, shell32/, winspool/, gdi32/, user32/).
 #include "platform/platform.h"
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/gdi32/gdi_drawing.h"
+#include "platform/posix/gdi32/gdi_objects.h"
+#include "platform/posix/gdi32/gdi_text.h"
 #include "platform/posix/gdi32/print_dc.h"
 #include "platform/posix/kernel32/files.h"
 #include "platform/posix/kernel32/heap.h"
 #include "platform/posix/kernel32/module.h"
 #include "platform/posix/kernel32/named_mutex.h"
+#include "platform/posix/kernel32/private_profile.h"
+#include "platform/posix/kernel32/string_compare.h"
 #include "platform/posix/kernel32/temp_files.h"
 #include "platform/posix/shell32/shell_folder.h"
+#include "platform/posix/user32/load_image.h"
 #include "platform/posix/winspool/printers.h"
 
 namespace plat {

@@ -60,6 +60,18 @@ static_assert(offsetof(plat::DOCINFOA, lpszOutput) == offsetof(::DOCINFOA, lpszO
 static_assert(offsetof(plat::DOCINFOA, lpszDatatype) == offsetof(::DOCINFOA, lpszDatatype));
 static_assert(offsetof(plat::DOCINFOA, fwType) == offsetof(::DOCINFOA, fwType));
 
+// The GDI records are handed through as well.
+static_assert(sizeof(plat::LOGFONTA) == sizeof(::LOGFONTA));
+static_assert(offsetof(plat::LOGFONTA, lfWeight) == offsetof(::LOGFONTA, lfWeight));
+static_assert(offsetof(plat::LOGFONTA, lfCharSet) == offsetof(::LOGFONTA, lfCharSet));
+static_assert(offsetof(plat::LOGFONTA, lfFaceName) == offsetof(::LOGFONTA, lfFaceName));
+static_assert(sizeof(plat::SIZE) == sizeof(::SIZE) && sizeof(plat::POINT) == sizeof(::POINT));
+static_assert(offsetof(plat::SIZE, cy) == offsetof(::SIZE, cy));
+static_assert(offsetof(plat::POINT, y) == offsetof(::POINT, y));
+static_assert(sizeof(plat::BITMAP) == sizeof(::BITMAP));
+static_assert(offsetof(plat::BITMAP, bmBitsPixel) == offsetof(::BITMAP, bmBitsPixel));
+static_assert(offsetof(plat::BITMAP, bmBits) == offsetof(::BITMAP, bmBits));
+
 // Scalar types must be the real ones, or the pass-through below would convert silently.
 static_assert(sizeof(plat::DWORD) == sizeof(::DWORD) && sizeof(plat::LONG) == sizeof(::LONG));
 static_assert(sizeof(plat::SIZE_T) == sizeof(::SIZE_T) && sizeof(plat::UINT) == sizeof(::UINT));

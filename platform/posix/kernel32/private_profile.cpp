@@ -1,0 +1,130 @@
+#include "platform/posix/kernel32/private_profile.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix/base/host_path.h"
+#include "platform/posix/base/last_error.h"
+#include "platform/posix/kernel32/profile_reader.h"
+
+namespace plat::posix {
+namespace {
+
+// A parsed file stays in use while the file's identity, size and modification time stay the
+// same, so the forty-odd keys a page asks for parse the file once and an edited file is seen
+// on the next call.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+struct CachedProfile {
+  FileStamp stamp;
+  std::shared_ptr<const Profile> profile;
+};
+
+std::optional<FileStamp> StampOf(const std::string& host_path) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{st.st_dev, st.st_ino, st.st_size,
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The parsed file named by the Windows-style `file_name`, or null when there is none.
+std::shared_ptr<const Profile> ProfileOf(LPCSTR file_name) {
+  if (file_name == nullptr || *file_name == '\0') return nullptr;
+  const HostPath host = MapHostPath(file_name, PathUse::kExisting);
+  if (!host.ok()) return nullptr;
+  const std::optional<FileStamp> stamp = StampOf(host.path);
+  if (!stamp) return nullptr;
+
+  static std::mutex lock;
+  static std::map<std::string, CachedProfile> cache;
+  std::lock_guard<std::mutex> guard(lock);
+  auto found = cache.find(host.path);
+  if (found != cache.end() && found->second.stamp == *stamp) return found->second.profile;
+  std::optional<Profile> loaded = Profile::Load(host.path);
+  if (!loaded) return nullptr;
+  auto profile = std::make_shared<const Profile>(std::move(*loaded));
+  cache[host.path] = CachedProfile{*stamp, profile};
+  return profile;
+}
+
+// Copies `text` into `buffer` as GetPrivateProfileStringA does with one value: at most
+// size - 1 characters and a NUL; returns the characters copied.
+DWORD CopyValue(std::string_view text, LPSTR buffer, DWORD size) {
+  const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<DWORD>(n);
+}
+
+// Copies `names` as a list of NUL-ended names followed by one more NUL. A list that does not
+// fit is cut and still ends with two NULs; the result is then size - 2.
+DWORD CopyNames(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
+  if (size < 2) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  std::size_t used = 0;
+  for (const std::string& name : names) {
+    if (used + name.size() + 1 > size - 1) {
+      const std::size_t room = size - 2 - used;
+      std::memcpy(buffer + used, name.data(), std::min(room, name.size()));
+      buffer[size - 2] = '\0';
+      buffer[size - 1] = '\0';
+      return size - 2;
+    }
+    std::memcpy(buffer + used, name.data(), name.size());
+    used += name.size();
+    buffer[used++] = '\0';
+  }
+  buffer[used] = '\0';
+  return static_cast<DWORD>(used == 0 ? 0 : used);
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
+                               DWORD size, LPCSTR file_name) {
+  if (buffer == nullptr || size == 0) return 0;
+  const std::shared_ptr<const Profile> profile = ProfileOf(file_name);
+  if (section == nullptr) {
+    return CopyNames(profile ? profile->Sections() : std::vector<std::string>{}, buffer, size);
+  }
+  if (key == nullptr) {
+    return CopyNames(profile ? profile->Keys(section) : std::vector<std::string>{}, buffer, size);
+  }
+  if (profile) {
+    if (const std::optional<std::string> value = profile->Get(section, key)) {
+      return CopyValue(*value, buffer, size);
+    }
+  }
+  // The default loses its trailing blanks.
+  std::string_view fallback = default_value != nullptr ? default_value : "";
+  while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);
+  SetError(ERROR_FILE_NOT_FOUND);
+  return CopyValue(fallback, buffer, size);
+}
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int default_value, LPCSTR file_name) {
+  if (section == nullptr || key == nullptr) return static_cast<UINT>(default_value);
+  const std::shared_ptr<const Profile> profile = ProfileOf(file_name);
+  if (!profile) return static_cast<UINT>(default_value);
+  const std::optional<std::string> value = profile->Get(section, key);
+  if (!value || value->empty()) return static_cast<UINT>(default_value);
+  return static_cast<UINT>(ParseProfileInt(*value));
+}
+
+}  // namespace plat::posix
