@@ -106,17 +106,18 @@ TEST_F(GuardTest, EverySpellingOfAKeySharesItsLock) {
 TEST_F(GuardTest, APrinterNameThatNamesNoKeyTouchesNothing) {
   struct Case {
     const char* tail;
-    const char* stem;  // the job file such a printer's run would read
+    const char* printer;
+    const char* stem;  // its job file, there to be printed
   };
   const Case cases[] = {
-      {"!VZ 5220DX (FAX) Driver", ""},
-      {"\\!VZ 5220DX (FAX) Driver", "_"},
-      {"\\\\\\!x", "___"},
-      {"\\", "_"},
+      {"!VZ 5220DX (FAX) Driver", "", ""},
+      {"\\!VZ 5220DX (FAX) Driver", "\\", "_"},
+      {"\\\\\\!x", "\\\\\\", "___"},
+      {"\\", "\\", "_"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
-    AddPrintableJob(c.stem, c.stem);
+    AddPrintableJob(c.printer, c.stem);
     ExpectSilentSuccess(RunBounded("makecover", {c.tail}));
     EXPECT_FALSE(fs::exists(root_ / "registry.sqlite3"));
     EXPECT_FALSE(fs::exists(root_ / "locks"));
