@@ -8,13 +8,24 @@
 namespace mc {
 namespace {
 
-std::uint64_t Fnv1a(const char* text) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char* p = text; *p != '\0'; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    hash ^= c;
-    hash *= 0x100000001b3ull;
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+
+std::uint64_t HashByte(std::uint64_t hash, unsigned char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+  return (hash ^ c) * kFnvPrime;
+}
+
+// FNV-1a of the key path as the registry reads it: its names joined by single backslashes,
+// without the empty names that leading, trailing or doubled backslashes make.
+std::uint64_t HashKeyPath(const char* key_path) {
+  std::uint64_t hash = kFnvOffset;
+  bool any_name = false;
+  for (const char* p = key_path; *p != '\0'; ++p) {
+    if (*p == '\\') continue;
+    if (any_name && p[-1] == '\\') hash = HashByte(hash, '\\');
+    hash = HashByte(hash, static_cast<unsigned char>(*p));
+    any_name = true;
   }
   return hash;
 }
@@ -23,7 +34,7 @@ std::uint64_t Fnv1a(const char* text) {
 
 std::string GuardLockName(const char* key_path) {
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a(key_path)));
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashKeyPath(key_path)));
   return std::string("Local\\makecover-guard-") + hex;
 }
 
@@ -51,13 +62,20 @@ bool RunGuard::Take() {
     return false;  // without the lock the registry value alone decides
   }
   guard_byte_[0] = 1;
-  WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, guard_byte_.get(), 1);
+  if (!WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, guard_byte_.get(), 1)) {
+    // A guard that cannot be set keeps no other run out, and a key that takes no value takes
+    // no page name either: none of this run's pages could reach the driver.
+    Release();
+    return false;
+  }
   taken_ = true;
   return true;
 }
 
 void RunGuard::Release() {
   if (taken_) {
+    // Should this write fail, the byte stays at 1 only until the next run for the printer: it
+    // finds the lock free and takes the guard over.
     guard_byte_[0] = 0;
     WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, guard_byte_.get(), 1);
     taken_ = false;

@@ -20,8 +20,9 @@
 
 namespace mc {
 
-// "Local\makecover-guard-" and 16 hex digits of the FNV-1a hash of the key path with ASCII
-// letters upper-cased (the registry does not tell case apart, so neither may the lock).
+// "Local\makecover-guard-" and 16 hex digits of the FNV-1a hash of the key as the registry opens
+// it: its names joined by single backslashes (the empty names of leading, trailing or doubled
+// backslashes dropped), ASCII letters upper-cased. Every spelling of one key gets one lock.
 std::string GuardLockName(const char* key_path);
 
 class RunGuard {
@@ -32,8 +33,8 @@ class RunGuard {
   RunGuard& operator=(const RunGuard&) = delete;
 
   // Tests and takes the guard of the current ProgramKey: true when this run may go on, with
-  // DoingCP set to 1. False when another run holds it, or when its byte cannot be read; then
-  // nothing has been written.
+  // DoingCP set to 1. False when another run holds it, when its byte cannot be read, or when
+  // DoingCP cannot be set to 1; then nothing has been written.
   bool Take();
 
   // Sets DoingCP back to 0 (only after a successful Take) and gives up the lock.

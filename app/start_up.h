@@ -9,10 +9,12 @@
 //
 // Names that cannot be formed exactly (a program path whose parts do not fit 9/255/31/9
 // characters, a printer name of more than 240 characters) end the run before anything is read
-// or written: a name is never cut into the name of another printer's key or files. A job
-// settings path of more than 259 characters, or an application-data folder that cannot be had,
-// counts as a missing job file. A tail without "!" is the printer name whole, with an empty
-// driver name.
+// or written: a name is never cut into the name of another printer's key or files. So does a
+// printer name that is empty or only backslashes ("!Driver", "\!Driver"): it names no printer,
+// and its key would be the one above every printer's. A job settings path of more than 259
+// characters, or an application-data folder that cannot be had, counts as a missing job file.
+// A tail without "!" is the printer name whole, with an empty driver name. A run that cannot
+// set its guard (an unusable registry) ends at once: it prints nothing and makes no file.
 #ifndef MAKECOVER_APP_START_UP_H_
 #define MAKECOVER_APP_START_UP_H_
 

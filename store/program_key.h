@@ -13,7 +13,9 @@ constexpr std::size_t kProgramKeySize = 256;
 constexpr char kProgramKeyBase[] = "SoftWare\\ORVEL\\";
 
 // Composes the key for `printer_name`. False, with the key left empty, when the path would not
-// fit its 256 bytes: a long name is never cut into the key of another printer.
+// fit its 256 bytes (a long name is never cut into the key of another printer), or when the name
+// is empty or nothing but backslashes: the registry drops empty key names, so such a key would
+// be "SoftWare\ORVEL" itself, the key above every printer's.
 bool SetProgramKey(std::string_view printer_name);
 
 // The key path set last (empty before the first SetProgramKey).

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/advapi32/hive_problem.h"
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/advapi32/registry_admin.h"
 
@@ -103,6 +104,9 @@ int SyntaxError(const std::string& detail = "") {
 }
 
 int RegistryError(LONG error) {
+  if (const std::string problem = px::DescribeHiveProblem(error); !problem.empty()) {
+    return Fail("makecover-reg: " + problem);
+  }
   switch (error) {
     case plat::ERROR_FILE_NOT_FOUND:
     case plat::ERROR_KEY_DELETED:
@@ -403,7 +407,7 @@ int Delete(const Command& command) {
 
 int Check() {
   std::string problem;
-  if (!px::RegistryIntegrityOk(&problem)) return Fail(problem);
+  if (!px::RegistryIntegrityOk(&problem)) return Fail("makecover-reg: " + problem);
   std::printf("ok\n");
   return 0;
 }

@@ -62,11 +62,41 @@ TEST(RunGuard, LockAnswersDecideWithTheRegistryByte) {
   }
 }
 
-TEST(RunGuard, LockNameIgnoresLetterCaseOnly) {
-  EXPECT_EQ(GuardLockName("SoftWare\\ORVEL\\Fax1"), GuardLockName("SOFTWARE\\orvel\\fax1"));
-  EXPECT_NE(GuardLockName("SoftWare\\ORVEL\\Fax1"), GuardLockName("SoftWare\\ORVEL\\Fax2"));
-  EXPECT_EQ(GuardLockName("x").rfind("Local\\makecover-guard-", 0), 0u);
-  EXPECT_EQ(GuardLockName("x").size(), std::string("Local\\makecover-guard-").size() + 16);
+TEST(RunGuard, AGuardThatCannotBeSetIsNotTakenAndItsLockIsGivenUp) {
+  struct NoWrites : plat::PlatformWrapper {
+    using PlatformWrapper::PlatformWrapper;
+    plat::LONG RegSetValueExA(plat::HKEY, plat::LPCSTR, plat::DWORD, plat::DWORD, const plat::BYTE*,
+                              plat::DWORD) override {
+      return plat::ERROR_ACCESS_DENIED;
+    }
+  };
+  mctest::TempRoot root;
+  ASSERT_TRUE(SetProgramKey("Fax1"));
+  NoWrites no_writes(plat::DefaultPlatform());
+  RunGuard refused;
+  {
+    plat::ScopedPlatform scoped(no_writes);
+    EXPECT_FALSE(refused.Take());
+  }
+  RunGuard next;  // taken while the refused one still lives: it kept no lock
+  EXPECT_TRUE(next.Take());
+  EXPECT_EQ(GuardByte(), 1);
+}
+
+TEST(RunGuard, LockNameFollowsTheKeyTheRegistryOpens) {
+  const std::string fax1 = GuardLockName("SoftWare\\ORVEL\\Fax1");
+  for (const char* same :
+       {"SOFTWARE\\orvel\\fax1", "SoftWare\\ORVEL\\\\Fax1", "\\SoftWare\\ORVEL\\Fax1",
+        "SoftWare\\ORVEL\\Fax1\\\\", "\\\\SoftWare\\\\ORVEL\\\\\\Fax1\\"}) {
+    EXPECT_EQ(GuardLockName(same), fax1) << same;
+  }
+  for (const char* other :
+       {"SoftWare\\ORVEL\\Fax2", "SoftWare\\ORVELFax1", "SoftWare\\ORVEL\\Fax1\\x",
+        "SoftWare\\ORVEL\\Fax 1", "SoftWare\\ORVEL"}) {
+    EXPECT_NE(GuardLockName(other), fax1) << other;
+  }
+  EXPECT_EQ(fax1.rfind("Local\\makecover-guard-", 0), 0u);
+  EXPECT_EQ(fax1.size(), std::string("Local\\makecover-guard-").size() + 16);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST(FileSizeLimitTest, APageOverTheLimitIsAbandonedAndTheRunEndsCleanly) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Value("DoingCP"), "00");
     EXPECT_EQ(Value("CurrentCoverPageFilesName"), c.registry_writable ? kZeroName : "00");
-    EXPECT_EQ(TempFiles(root, ".tmp").size(), 1u);  // the published name, empty
+    // A run that can set the guard made and published one name; one that cannot prints nothing.
+    EXPECT_EQ(TempFiles(root, ".tmp").size(), c.registry_writable ? 1u : 0u);
     EXPECT_TRUE(TempFiles(root, ".tmp1").empty());
     EXPECT_TRUE(TempFiles(root, ".part").empty());
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/posix/advapi32/hive_problem.h"
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/advapi32/registry_hive.h"
 
@@ -17,6 +18,15 @@ constexpr int kMaxDepth = 4096;
 constexpr char kTreeKeys[] =
     "WITH RECURSIVE tree(id) AS ("
     "  SELECT ?1 UNION SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) ";
+
+// Why the check itself could not run to its end, in words when the hive's files tell.
+std::string CheckFailure(int sqlite_result) {
+  std::string problem = DescribeHiveProblem(ErrorFromSqlite(sqlite_result));
+  if (problem.empty()) {
+    problem = "integrity check failed (SQLite result " + std::to_string(sqlite_result) + ")";
+  }
+  return problem;
+}
 
 }  // namespace
 
@@ -127,7 +137,10 @@ bool RegistryIntegrityOk(std::string* problem) {
   LONG error = ERROR_SUCCESS;
   std::shared_ptr<Hive> hive = Hive::Open(&error);
   if (hive == nullptr) {
-    *problem = "cannot open the registry hive (error " + std::to_string(error) + ")";
+    *problem = DescribeHiveProblem(error);
+    if (problem->empty()) {
+      *problem = "cannot open the registry hive (error " + std::to_string(error) + ")";
+    }
     return false;
   }
   std::lock_guard<std::mutex> guard(hive->lock());
@@ -141,7 +154,7 @@ bool RegistryIntegrityOk(std::string* problem) {
       }
     }
     if (rc != SQLITE_DONE) {
-      *problem = "integrity check failed (SQLite result " + std::to_string(rc) + ")";
+      *problem = CheckFailure(rc);
       return false;
     }
     if (!problem->empty()) return false;
@@ -160,7 +173,7 @@ bool RegistryIntegrityOk(std::string* problem) {
     Statement stmt = hive->Prepare(check.sql, &rc);
     if (rc == SQLITE_OK) rc = stmt.Step();
     if (rc != SQLITE_ROW) {
-      *problem = "integrity check failed (SQLite result " + std::to_string(rc) + ")";
+      *problem = CheckFailure(rc);
       return false;
     }
     if (const std::int64_t count = stmt.ColumnInt(0); count != 0) {

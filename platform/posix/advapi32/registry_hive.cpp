@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/base/root.h"
+#include "platform/posix/base/unique_fd.h"
 
 namespace plat::posix {
 namespace {
@@ -35,12 +37,36 @@ struct DbCloser {
 };
 using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 
-// Makes the database file with owner-only access before SQLite sees it; SQLite gives its -wal
-// and -shm files the mode of the database file.
-LONG CreateHiveFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return static_cast<LONG>(ErrorFromErrno(errno));
-  ::close(fd);
+// The hive file and the files SQLite keeps beside it must each be absent or a regular file.
+// lstat neither opens nor blocks: a folder, FIFO, device or link in their place is refused
+// before SQLite could open it (a FIFO can block its opener, and SQLite's reads, for ever).
+LONG CheckHiveFiles(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    struct stat st {};
+    if (::lstat((path + suffix).c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;
+      return static_cast<LONG>(ErrorFromErrno(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return ERROR_REGISTRY_IO_FAILED;
+  }
+  return ERROR_SUCCESS;
+}
+
+// Opens the database file once, without blocking, before SQLite sees it: an absent one is made
+// with owner-only access (SQLite gives its -wal and -shm files the mode of the database file);
+// one that may not be written is opened for reading, and *writable is false. Whatever was
+// opened must be a regular file (something may have taken its place since the check).
+LONG OpenHiveFile(const std::string& path, bool* writable) {
+  *writable = true;
+  int opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (opened < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    *writable = false;
+    opened = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  }
+  if (opened < 0) return static_cast<LONG>(ErrorFromErrno(errno));
+  const UniqueFd fd(opened);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_REGISTRY_IO_FAILED;
   return ERROR_SUCCESS;
 }
 
@@ -88,7 +114,44 @@ int EnsureSchema(sqlite3* db) {
   return rc;
 }
 
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The name SQLite opens a hive with that may only be read. SQLite would make a missing -shm or
+// -wal file with the database's mode, read-only, and so keep writers out once the hive may be
+// written again. Without them the file is read as it stands ("immutable": no lock and no file
+// beside it); with them SQLite reads the log through its index, as usual.
+std::string ReadOnlyName(const std::string& path) {
+  if (Exists(path + "-wal") && Exists(path + "-shm")) return path;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kDigits[c >> 4];
+      uri += kDigits[c & 0xF];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// A hive that may only be read is used as it is: it must already hold the schema.
+int ReadOnlyHiveUsable(sqlite3* db) {
+  std::int64_t version = 0;
+  const int rc = QueryInt(db, "PRAGMA user_version", &version);
+  if (rc != SQLITE_OK) return rc;
+  return version >= kSchemaVersion ? SQLITE_OK : SQLITE_READONLY;
+}
+
 }  // namespace
+
+std::string HivePath() { return UnderRoot("registry.sqlite3"); }
 
 LONG ErrorFromSqlite(int sqlite_result) {
   switch (sqlite_result & 0xff) {
@@ -172,18 +235,22 @@ std::shared_ptr<Hive> Hive::Open(LONG* error) {
     *error = ERROR_PATH_NOT_FOUND;
     return nullptr;
   }
-  const std::string path = UnderRoot("registry.sqlite3");
-  *error = CreateHiveFile(path);
+  const std::string path = HivePath();
+  bool writable = true;
+  *error = CheckHiveFiles(path);
+  if (*error == ERROR_SUCCESS) *error = OpenHiveFile(path, &writable);
   if (*error != ERROR_SUCCESS) return nullptr;
 
   sqlite3* raw = nullptr;
-  int rc =
-      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  const std::string name = writable ? path : ReadOnlyName(path);
+  const int mode = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(name.c_str(), &raw, mode | SQLITE_OPEN_NOFOLLOW, nullptr);
   DbPtr db(raw);  // sqlite3_open_v2 may hand back a connection even when it fails
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  if (rc == SQLITE_OK && !writable) rc = ReadOnlyHiveUsable(db.get());
   // Switching a new hive to WAL and making its schema can report SQLITE_BUSY at once, without
   // the busy handler, while another process does the same: such setup is tried again.
-  for (int waited_ms = 0; rc == SQLITE_OK;) {
+  for (int waited_ms = 0; rc == SQLITE_OK && writable;) {
     rc = UseWriteAheadLog(db.get());
     if (rc == SQLITE_OK) rc = EnsureSchema(db.get());
     if ((rc & 0xff) != SQLITE_BUSY || waited_ms >= kBusyTimeoutMs) break;

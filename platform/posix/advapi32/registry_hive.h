@@ -28,6 +28,9 @@ namespace plat::posix {
 using KeyId = std::int64_t;
 constexpr KeyId kHiveRootKey = 0;
 
+// The hive's database file, <root>/registry.sqlite3.
+std::string HivePath();
+
 // The Win32 error for an SQLite result code (SQLITE_OK gives ERROR_SUCCESS).
 LONG ErrorFromSqlite(int sqlite_result);
 
@@ -67,8 +70,12 @@ class Statement {
 // opened below such a handle share it. Calls on one connection are serialized by its lock.
 class Hive {
  public:
-  // Opens (and creates, with its folder and schema) the hive under the root. On failure yields
-  // null and the Win32 error in *error.
+  // Opens (and creates, with its folder and schema) the hive under the root. A hive file that may
+  // not be written is opened for reading only (writes through it fail with
+  // ERROR_ACCESS_DENIED). The file and the files SQLite keeps beside it must be absent or
+  // regular files: anything else (a folder, a FIFO) gives ERROR_REGISTRY_IO_FAILED before
+  // SQLite opens it, so the open never blocks. On failure yields null and the Win32 error in
+  // *error.
   static std::shared_ptr<Hive> Open(LONG* error);
 
   ~Hive();
