@@ -71,9 +71,9 @@ Outcome RunGuarded(const std::string& program, const std::vector<std::string>& a
     ::execv(path.c_str(), argv.data());
     ::_exit(127);
   }
-  int status = 0;
+  int status = -1;
   rusage usage{};
-  for (;;) {
+  while (pid > 0) {
     const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
     if (done == pid || done < 0) break;
     if (!outcome.ran_away && ResidentKib(pid) > kRunawayKib) {
@@ -83,8 +83,9 @@ Outcome RunGuarded(const std::string& program, const std::vector<std::string>& a
     const timespec pause{0, 5 * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
   }
-  if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-  outcome.hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
+  EXPECT_GT(pid, 0) << "fork failed";
+  if (status != -1 && WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+  outcome.hung = status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
   outcome.peak_kib = usage.ru_maxrss;
   ::close(out_fd);
   ::close(err_fd);
