@@ -48,7 +48,7 @@ void PrintJob(const char* printer_name) {
   char path[kPathSize] = {};
   if (!JobSettingsPath(printer_name, path)) return;
   plat::DWORD size = 0;
-  HeapBlock file = LoadWholeFile(path, &size);
+  HeapBlock file = LoadWholeFile(path, kJobSettingsSize, &size);
   if (!file || !JobSettingsUsable(std::span<const std::uint8_t>(file.get(), size))) return;
   const JobSettings settings(std::span<std::uint8_t, kJobSettingsSize>(file.get(), size));
   RunPrintLoop(printer_name, settings);

@@ -22,6 +22,12 @@ namespace mc {
 
 constexpr std::size_t kPartyRecordSize = 1173;
 
+// The receiver count of a job is a 16-bit signed number, so a list holds at most this many.
+constexpr std::size_t kMaxReceivers = 32767;
+// The largest receiver list file of any use: the most records and a last, partial record,
+// which is ignored. A larger file is refused without being read.
+constexpr std::size_t kMaxReceiverListBytes = (kMaxReceivers + 1) * kPartyRecordSize - 1;
+
 namespace party {
 constexpr TextField kEntry2726{8, 130};
 constexpr TextField kEntry2730{138, 258};

@@ -33,21 +33,21 @@ bool ReadAll(plat::HANDLE file, std::uint8_t* block, plat::DWORD size) {
 
 }  // namespace
 
-HeapBlock LoadWholeFile(const char* path, plat::DWORD* size) {
+HeapBlock LoadWholeFile(const char* path, plat::DWORD max_bytes, plat::DWORD* size) {
   *size = 0;
   FileHandle file(plat::CreateFileA(path, plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING,
                                     plat::FILE_ATTRIBUTE_ARCHIVE, nullptr));
   if (!file.valid()) return nullptr;
 
   // The high part is asked for so that a file of 4 GiB or more is never taken for the file its
-  // low 32 bits describe.
+  // low 32 bits describe. The bound is checked here, before the block is taken.
   plat::DWORD high = 0;
   plat::SetLastError(plat::ERROR_SUCCESS);
   const plat::DWORD low = plat::GetFileSize(file.get(), &high);
   if (low == plat::INVALID_FILE_SIZE && plat::GetLastError() != plat::ERROR_SUCCESS) {
     return nullptr;
   }
-  if (high != 0) return nullptr;
+  if (high != 0 || low > max_bytes) return nullptr;
 
   HeapBlock block = AllocateZeroed(low);
   if (!block) return nullptr;

@@ -15,7 +15,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "platform/paper_sizes.h"
+#include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/code_page.h"
 #include "store/job_settings.h"
@@ -256,8 +256,18 @@ Target TargetFor(const std::string& printer, unsigned code_page) {
           folder + "/" + host_stem + kReceiverListSuffix};
 }
 
+// The system code page, or nullopt (reported) when system.ini exists but cannot be read.
+std::optional<unsigned> CodePageOrReport() {
+  std::string error;
+  const std::optional<unsigned> cp = plat::posix::ReadSystemCodePage(&error);
+  if (!cp) std::cerr << "makecover-job: cannot read " << error << "\n";
+  return cp;
+}
+
 int RunWrite(const WriteOptions& o) {
-  const unsigned cp = plat::posix::SystemCodePage();
+  const std::optional<unsigned> code_page = CodePageOrReport();
+  if (!code_page) return kExitIo;
+  const unsigned cp = *code_page;
   Paper paper{};
   if (std::string e = ParsePaper(o.paper, paper); !e.empty()) throw UsageError{"--paper " + e};
   std::int16_t orientation = 1;
@@ -340,16 +350,20 @@ int RunWrite(const WriteOptions& o) {
 }
 
 int RunShow(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    std::cerr << "makecover-job: cannot read " << path << "\n";
+  // The largest file that is one of the two kinds (a receiver list; job settings are smaller).
+  constexpr std::size_t kMaxBytes = mc::kMaxReceiverListBytes;
+  const plat::posix::FileRead read = plat::posix::ReadBoundedFile(path, kMaxBytes);
+  if (!read.ok()) {
+    std::cerr << "makecover-job: cannot read " << path << ": "
+              << plat::posix::DescribeReadFault(read, kMaxBytes) << "\n";
     return kExitIo;
   }
+  const std::optional<unsigned> cp = CodePageOrReport();
+  if (!cp) return kExitIo;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
   std::string text;
   std::string error;
-  if (!mc::tools::DescribeJobFile(bytes, plat::posix::SystemCodePage(), text, error)) {
+  if (!mc::tools::DescribeJobFile(std::span(data, read.bytes.size()), *cp, text, error)) {
     std::cerr << "makecover-job: " << path << ": " << error << "\n";
     return kExitIo;
   }

@@ -157,7 +157,9 @@ struct ShortReads : plat::PlatformWrapper {
   bool fail_at_limit = false;
   plat::DWORD high_part = 0;
   plat::DWORD delivered = 0;
+  int calls = 0;
   plat::BOOL ReadFile(plat::HANDLE f, void* b, plat::DWORD n, plat::DWORD* r, void* o) override {
+    ++calls;
     if (delivered >= limit) {
       *r = 0;
       return fail_at_limit ? plat::FALSE : plat::TRUE;
@@ -181,23 +183,31 @@ TEST_F(StoreTest, LoadWholeFileYieldsAllOrNothing) {
   std::string body(5000, 'x');
   for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7);
   std::ofstream(folder / "body", std::ios::binary) << body;
+  // 4 GiB - 1 bytes without taking room on the disk.
+  std::ofstream(folder / "huge");
+  fs::resize_file(folder / "huge", 0xFFFFFFFFu);
 
+  constexpr plat::DWORD kAny = 0xFFFFFFFFu;
   struct Case {
     const char* name;
-    plat::DWORD chunk, limit;
+    plat::DWORD max_bytes, chunk, limit;
     bool fail_at_limit;
     plat::DWORD high_part;
-    bool yields;
+    bool yields, reads;
   };
   const Case cases[] = {
-      {"body", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, true},
-      {"body", 333, 0xFFFFFFFFu, false, 0, true},           // many partial reads
-      {"body", 0xFFFFFFFFu, 4000, false, 0, false},         // the file "shrank": 0 bytes early
-      {"body", 0xFFFFFFFFu, 4000, true, 0, false},          // a read error
-      {"body", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 1, false},  // 4 GiB or more
-      {"empty", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, true},
-      {"missing", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, false},
-      {"a-folder", 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0, false},
+      {"body", kAny, kAny, kAny, false, 0, true, true},
+      {"body", 5000, kAny, kAny, false, 0, true, true},    // exactly the bound
+      {"body", 4999, kAny, kAny, false, 0, false, false},  // one byte over: not even read
+      {"body", kAny, 333, kAny, false, 0, true, true},     // many partial reads
+      {"body", kAny, kAny, 4000, false, 0, false, true},   // the file "shrank": 0 bytes early
+      {"body", kAny, kAny, 4000, true, 0, false, true},    // a read error
+      {"body", kAny, kAny, kAny, false, 1, false, false},  // 4 GiB or more
+      {"huge", 2004, kAny, kAny, false, 0, false, false},
+      {"empty", kAny, kAny, kAny, false, 0, true, true},
+      {"empty", 0, kAny, kAny, false, 0, true, true},
+      {"missing", kAny, kAny, kAny, false, 0, false, false},
+      {"a-folder", kAny, kAny, kAny, false, 0, false, false},
   };
   for (const Case& c : cases) {
     ShortReads reads(plat::DefaultPlatform());
@@ -208,10 +218,11 @@ TEST_F(StoreTest, LoadWholeFileYieldsAllOrNothing) {
     plat::ScopedPlatform scoped(reads);
     plat::DWORD size = 12345;
     const std::string path = (folder / c.name).string();
-    HeapBlock block = LoadWholeFile(path.c_str(), &size);
-    SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(c.chunk) + " limit " +
-                 std::to_string(c.limit));
+    HeapBlock block = LoadWholeFile(path.c_str(), c.max_bytes, &size);
+    SCOPED_TRACE(std::string(c.name) + " max " + std::to_string(c.max_bytes) + " chunk " +
+                 std::to_string(c.chunk) + " limit " + std::to_string(c.limit));
     EXPECT_EQ(static_cast<bool>(block), c.yields);
+    EXPECT_EQ(reads.calls > 0, c.reads);
     if (!c.yields) {
       EXPECT_EQ(size, 0u);
     } else if (std::string(c.name) == "body") {
@@ -231,10 +242,10 @@ TEST_F(StoreTest, LoadWholeFileOfAFileHeldOpenWithoutSharingYieldsNothing) {
                         plat::FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, plat::INVALID_HANDLE_VALUE);
   plat::DWORD size = 1;
-  EXPECT_FALSE(LoadWholeFile(path.c_str(), &size));
+  EXPECT_FALSE(LoadWholeFile(path.c_str(), 4, &size));
   EXPECT_EQ(size, 0u);
   plat::CloseHandle(holder);
-  EXPECT_TRUE(LoadWholeFile(path.c_str(), &size));
+  EXPECT_TRUE(LoadWholeFile(path.c_str(), 4, &size));
   EXPECT_EQ(size, 4u);
 }
 

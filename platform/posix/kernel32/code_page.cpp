@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
@@ -57,12 +58,20 @@ bool Run(const std::string& to, const std::string& from, std::string_view in, st
 
 }  // namespace
 
-unsigned SystemCodePage() {
-  const std::optional<Profile> profile = Profile::Load(UnderRoot("system.ini"));
+std::optional<unsigned> ReadSystemCodePage(std::string* error) {
+  const std::string path = UnderRoot("system.ini");
+  FileRead fault;
+  const std::optional<Profile> profile = Profile::Load(path, &fault);
+  if (!profile && fault.fault != ReadFault::kMissing) {
+    if (error != nullptr) *error = path + ": " + DescribeReadFault(fault, kMaxProfileBytes);
+    return std::nullopt;
+  }
   if (!profile) return kDefaultCodePage;
   const int value = profile->GetInt("System", "CodePage", static_cast<int>(kDefaultCodePage));
   return value > 0 ? static_cast<unsigned>(value) : kDefaultCodePage;
 }
+
+unsigned SystemCodePage() { return ReadSystemCodePage(nullptr).value_or(kDefaultCodePage); }
 
 std::string CodePageCharset(unsigned cp) {
   if (cp == kUtf8CodePage) return "UTF-8";

@@ -8,6 +8,7 @@
 #ifndef MAKECOVER_PLATFORM_POSIX_KERNEL32_CODE_PAGE_H_
 #define MAKECOVER_PLATFORM_POSIX_KERNEL32_CODE_PAGE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,13 @@ namespace plat::posix {
 constexpr unsigned kDefaultCodePage = 1252;
 constexpr unsigned kUtf8CodePage = 65001;
 
-// Read from system.ini on every call, so a changed root is seen at once.
+// Read from system.ini on every call, so a changed root is seen at once. A system.ini that
+// exists but cannot be read (not a regular file, too large, no permission) counts as missing.
 unsigned SystemCodePage();
+
+// The same for the tools, which tell a person about such a file: nullopt, with the path and
+// the reason in `*error`, when system.ini exists but cannot be read.
+std::optional<unsigned> ReadSystemCodePage(std::string* error);
 
 // The iconv name of code page `cp` ("CP1252", "UTF-8").
 std::string CodePageCharset(unsigned cp);

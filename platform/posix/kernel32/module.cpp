@@ -1,7 +1,5 @@
 #include "platform/posix/kernel32/module.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/host_path.h"
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/base/unique_fd.h"
@@ -46,22 +45,21 @@ std::string CurrentFolder() {
 
 // Reads a whole regular file; the Win32 error on failure.
 DWORD ReadLibraryFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return errno == ENOENT ? ERROR_MOD_NOT_FOUND : ErrorFromErrno(errno);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxLibraryBytes) return ERROR_BAD_EXE_FORMAT;
-  bytes->resize(static_cast<std::size_t>(st.st_size));
-  std::size_t done = 0;
-  while (done < bytes->size()) {
-    const ssize_t n = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ErrorFromErrno(errno);
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+  const FileRead read = ReadBoundedFile(path, kMaxLibraryBytes);
+  switch (read.fault) {
+    case ReadFault::kNone:
+      bytes->assign(read.bytes.begin(), read.bytes.end());
+      return ERROR_SUCCESS;
+    case ReadFault::kMissing:
+      return ERROR_MOD_NOT_FOUND;
+    case ReadFault::kNotRegular:
+      return ERROR_ACCESS_DENIED;
+    case ReadFault::kTooLarge:
+      return ERROR_BAD_EXE_FORMAT;
+    case ReadFault::kFailed:
+      break;
   }
-  bytes->resize(done);
-  return ERROR_SUCCESS;
+  return ErrorFromErrno(read.error_number);
 }
 
 std::optional<std::string> LocateLibrary(const std::string& name) {

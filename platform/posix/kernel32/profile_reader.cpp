@@ -1,8 +1,7 @@
 #include "platform/posix/kernel32/profile_reader.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 namespace plat::posix {
 namespace {
@@ -68,13 +67,13 @@ Profile Profile::Parse(std::string_view text) {
   return profile;
 }
 
-std::optional<Profile> Profile::Load(const std::string& host_path) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return Parse(text.str());
+std::optional<Profile> Profile::Load(const std::string& host_path, FileRead* fault) {
+  FileRead read = ReadBoundedFile(host_path, kMaxProfileBytes);
+  if (!read.ok()) {
+    if (fault != nullptr) *fault = std::move(read);
+    return std::nullopt;
+  }
+  return Parse(read.bytes);
 }
 
 const Profile::Section* Profile::FindSection(std::string_view name) const {

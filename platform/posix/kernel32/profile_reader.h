@@ -12,14 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/base/bounded_file.h"
+
 namespace plat::posix {
 
 class Profile {
  public:
   // Parses INI text.
   static Profile Parse(std::string_view text);
-  // Reads and parses a file; nullopt when it cannot be read.
-  static std::optional<Profile> Load(const std::string& host_path);
+  // Reads (see ReadBoundedFile, at most kMaxProfileBytes) and parses a file; nullopt when it
+  // cannot be read, and then why in `*fault` when it is given.
+  static std::optional<Profile> Load(const std::string& host_path, FileRead* fault = nullptr);
 
   // The value of `key` in `section`, or nullopt when either is absent.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;

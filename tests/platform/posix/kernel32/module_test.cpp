@@ -1,6 +1,7 @@
 #include "platform/posix/kernel32/module.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,6 +60,9 @@ class LoadLibraryTest : public ::testing::Test {
     PeBuilder::Write(base_ + "/QEVAREC.DLL", PeBuilder::Build(kStrings));
     PeBuilder::Write(base_ + "/sub/OnPath.dll", PeBuilder::Build(kStrings));
     std::ofstream(root_ / "text.dll") << "MZ but not much else";
+    ASSERT_EQ(::mkfifo((root_ / "fifo.dll").c_str(), 0600), 0);
+    std::ofstream(root_ / "huge.dll");
+    std::filesystem::resize_file(root_ / "huge.dll", (64u << 20) + 1);
   }
   mctest::TempRoot root_;
   std::string base_;
@@ -76,6 +80,8 @@ TEST_F(LoadLibraryTest, FindsPeFilesAndRefusesOthers) {
       {base_ + "/missing.dll", "", plat::ERROR_MOD_NOT_FOUND},
       {base_ + "/nodir/QEVAREC.DLL", "", plat::ERROR_MOD_NOT_FOUND},
       {base_ + "/folder.dll", "", plat::ERROR_ACCESS_DENIED},
+      {base_ + "/fifo.dll", "", plat::ERROR_ACCESS_DENIED},
+      {base_ + "/huge.dll", "", plat::ERROR_BAD_EXE_FORMAT},  // above 64 MiB: not read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
