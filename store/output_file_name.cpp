@@ -14,8 +14,11 @@ OutputFileName MakeOutputFileName() {
   std::memset(name.get(), 0, kCoverPageFileNameSize);
 
   char folder[plat::MAX_PATH] = {};
-  plat::GetTempPathA(sizeof folder, folder);
-  if (plat::GetTempFileNameA(folder, "CP_", 0, name.get()) == 0) {
+  // 0 is a failure, and a result of the buffer's size or more is the room a longer folder
+  // needs: either way the buffer holds no folder (and an empty one means the current folder).
+  const plat::DWORD length = plat::GetTempPathA(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder ||
+      plat::GetTempFileNameA(folder, "CP_", 0, name.get()) == 0) {
     // Whatever a failed call left in the buffer is not a name.
     std::memset(name.get(), 0, kCoverPageFileNameSize);
   }

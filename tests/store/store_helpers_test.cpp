@@ -16,6 +16,7 @@
 #include "store/program_key.h"
 #include "store/registry_values.h"
 #include "store/whole_file.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
 
 namespace mc {
@@ -147,6 +148,29 @@ TEST_F(StoreTest, NoMemoryForAnOutputNameMakesAndPublishesNothing) {
   plat::DWORD type = 0;
   EXPECT_EQ(StoredValue("SoftWare\\ORVEL\\Fax3", "CurrentCoverPageFilesName", &type), before);
   EXPECT_FALSE(fs::exists(root_ / "Temp") && !fs::is_empty(root_ / "Temp"));
+}
+
+// A root whose Temp folder is too long for GetTempPathA's buffer: no name is made, and above all
+// none in the current folder.
+TEST_F(StoreTest, ATempFolderTooLongForItsBufferGivesNoName) {
+  const fs::path long_root = root_ / std::string(150, 'r') / std::string(150, 'r');
+  fs::create_directories(long_root);
+  const fs::path here = root_ / "here";
+  fs::create_directories(here);
+  const fs::path old_cwd = fs::current_path();
+  fs::current_path(here);
+  {
+    mctest::ScopedEnv root("MAKECOVER_ROOT", long_root.c_str());
+    ASSERT_TRUE(SetProgramKey("Fax3"));
+    OutputFileName name = MakeOutputFileName();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name[0], '\0');
+    plat::DWORD type = 0;
+    EXPECT_EQ(StoredValue("SoftWare\\ORVEL\\Fax3", "CurrentCoverPageFilesName", &type),
+              std::vector<std::uint8_t>(260, 0));
+  }
+  fs::current_path(old_cwd);
+  EXPECT_TRUE(fs::is_empty(here));
 }
 
 // ReadFile that delivers at most `chunk` bytes per call, failing or stalling after `limit`.

@@ -45,7 +45,8 @@ int DigitValue(char c) {
 
 Profile Profile::Parse(std::string_view text) {
   Profile profile;
-  Section* current = nullptr;
+  // False before the first section and in a later section of a name seen before.
+  bool keeping = false;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = Trim(text.substr(0, end));
@@ -53,17 +54,16 @@ Profile Profile::Parse(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
-      const std::string_view name = Trim(
-          line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-      profile.sections_.push_back(Section{std::string(name), {}});
-      current = &profile.sections_.back();
+      keeping = profile.AddSection(Trim(
+          line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
       continue;
     }
     const std::size_t equals = line.find('=');
-    if (current == nullptr || equals == std::string_view::npos) continue;
-    current->entries.push_back(Entry{std::string(Trim(line.substr(0, equals))),
-                                     std::string(Unquote(Trim(line.substr(equals + 1))))});
+    if (!keeping || equals == std::string_view::npos) continue;
+    profile.AddEntry(Trim(line.substr(0, equals)), Unquote(Trim(line.substr(equals + 1))));
   }
+  profile.text_.shrink_to_fit();
+  profile.entries_.shrink_to_fit();
   return profile;
 }
 
@@ -76,45 +76,80 @@ std::optional<Profile> Profile::Load(const std::string& host_path, FileRead* fau
   return Parse(read.bytes);
 }
 
-const Profile::Section* Profile::FindSection(std::string_view name) const {
-  for (const Section& section : sections_) {
-    if (SameName(section.name, name)) return &section;
-  }
-  return nullptr;
+Profile::Span Profile::Keep(std::string_view text) {
+  const Span span{text_.size(), text.size()};
+  text_.append(text);
+  return span;
+}
+
+std::size_t Profile::FindSection(std::string_view name) const {
+  return section_index_.Find(FoldedNameIndex::Hash(0, name), [&](std::size_t n) {
+    return SameName(View(sections_[n].name), name);
+  });
+}
+
+std::size_t Profile::FindEntry(std::size_t section, std::string_view key) const {
+  const Section& in = sections_[section];
+  return entry_index_.Find(FoldedNameIndex::Hash(section, key), [&](std::size_t n) {
+    return n >= in.first_entry && n < in.end_entry && SameName(View(entries_[n].key), key);
+  });
+}
+
+bool Profile::AddSection(std::string_view name) {
+  if (FindSection(name) != FoldedNameIndex::kNone) return false;
+  if (!section_index_.Add(FoldedNameIndex::Hash(0, name))) return false;
+  sections_.push_back(Section{Keep(name), entries_.size(), entries_.size()});
+  return true;
+}
+
+void Profile::AddEntry(std::string_view key, std::string_view value) {
+  const std::size_t section = sections_.size() - 1;
+  if (FindEntry(section, key) != FoldedNameIndex::kNone) return;
+  if (!entry_index_.Add(FoldedNameIndex::Hash(section, key))) return;
+  entries_.push_back(Entry{Keep(key), Keep(value)});
+  sections_.back().end_entry = entries_.size();
+}
+
+std::optional<std::string_view> Profile::Find(std::string_view section,
+                                              std::string_view key) const {
+  const std::size_t found = FindSection(Trim(section));
+  if (found == FoldedNameIndex::kNone) return std::nullopt;
+  const std::size_t entry = FindEntry(found, Trim(key));
+  if (entry == FoldedNameIndex::kNone) return std::nullopt;
+  return View(entries_[entry].value);
 }
 
 std::optional<std::string> Profile::Get(std::string_view section, std::string_view key) const {
-  const Section* found = FindSection(Trim(section));
-  if (found == nullptr) return std::nullopt;
-  for (const Entry& entry : found->entries) {
-    if (SameName(entry.key, Trim(key))) return entry.value;
-  }
-  return std::nullopt;
+  const std::optional<std::string_view> value = Find(section, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 int Profile::GetInt(std::string_view section, std::string_view key, int default_value) const {
-  const std::optional<std::string> value = Get(section, key);
+  const std::optional<std::string_view> value = Find(section, key);
   return value ? ParseProfileInt(*value) : default_value;
+}
+
+std::optional<std::string> Profile::SectionName(std::string_view name) const {
+  const std::size_t found = FindSection(name);
+  if (found == FoldedNameIndex::kNone) return std::nullopt;
+  return std::string(View(sections_[found].name));
 }
 
 std::vector<std::string> Profile::Sections() const {
   std::vector<std::string> names;
-  for (const Section& section : sections_) {
-    bool seen = false;
-    for (const std::string& name : names) seen = seen || SameName(name, section.name);
-    if (!seen) names.push_back(section.name);
-  }
+  names.reserve(sections_.size());
+  for (const Section& section : sections_) names.emplace_back(View(section.name));
   return names;
 }
 
 std::vector<std::string> Profile::Keys(std::string_view section) const {
   std::vector<std::string> names;
-  const Section* found = FindSection(section);
-  if (found == nullptr) return names;
-  for (const Entry& entry : found->entries) {
-    bool seen = false;
-    for (const std::string& name : names) seen = seen || SameName(name, entry.key);
-    if (!seen) names.push_back(entry.key);
+  const std::size_t found = FindSection(Trim(section));
+  if (found == FoldedNameIndex::kNone) return names;
+  const Section& in = sections_[found];
+  for (std::size_t n = in.first_entry; n < in.end_entry; ++n) {
+    names.emplace_back(View(entries_[n].key));
   }
   return names;
 }

@@ -38,21 +38,29 @@ std::string FormName(const std::string& folder, const std::string& prefix, UINT 
   return folder + prefix + digits + ".tmp";
 }
 
+// $TMPDIR with a trailing '/', when it is an absolute host path (no '\\', which the path
+// mapping would read as a separator) and fits kMaxTempFolderLength; else "".
+std::string FolderFromEnvironment() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir == nullptr || tmpdir[0] != '/') return "";
+  std::string folder = tmpdir;
+  if (folder.find('\\') != std::string::npos) return "";
+  if (folder.back() != '/') folder += '/';
+  return folder.size() <= kMaxTempFolderLength ? folder : "";
+}
+
 }  // namespace
 
 DWORD GetTempPathA(DWORD buffer_length, LPSTR buffer) {
-  std::string folder;
-  const char* tmpdir = std::getenv("TMPDIR");
-  if (tmpdir != nullptr && *tmpdir != '\0') {
-    folder = tmpdir;
-  } else {
+  std::string folder = FolderFromEnvironment();
+  if (folder.empty()) {
     folder = UnderRoot("Temp");
     if (!EnsureFolder(folder)) {
       SetError(ERROR_PATH_NOT_FOUND);
       return 0;
     }
+    folder += '/';
   }
-  if (folder.back() != '/') folder += '/';
   const auto length = static_cast<DWORD>(folder.size());
   if (buffer == nullptr || buffer_length < length + 1) return length + 1;
   std::memcpy(buffer, folder.c_str(), folder.size() + 1);

@@ -1,14 +1,22 @@
 // GetTempPathA and GetTempFileNameA.
 //
-// The temporary folder is $TMPDIR when it is set and not empty, else <root>/Temp (made with
-// mode 0700 when missing). GetTempPathA gives it as a host path ending with '/'; names the core
-// appends and hands back are mapped like every other path, so either separator works after it.
+// The temporary folder is $TMPDIR when it is an absolute host path (starting with '/', without
+// '\\') of at most kMaxTempFolderLength characters with its trailing '/'; else (unset, empty,
+// relative, too long) <root>/Temp (made with mode 0700 when missing). GetTempPathA gives it as a
+// host path ending with '/'; names the core appends and hands back are mapped like every other
+// path, so either separator works after it.
 #ifndef MAKECOVER_PLATFORM_POSIX_KERNEL32_TEMP_FILES_H_
 #define MAKECOVER_PLATFORM_POSIX_KERNEL32_TEMP_FILES_H_
+
+#include <cstddef>
 
 #include "platform/platform.h"
 
 namespace plat::posix {
+
+// The longest $TMPDIR taken, with its separator: MAX_PATH - 14, the longest folder Windows lets
+// GetTempFileNameA form names in, so that "CP_XXXX.tmp" and a page's "CP_XXXX.tmp1" fit MAX_PATH.
+inline constexpr std::size_t kMaxTempFolderLength = MAX_PATH - 14;
 
 // Win32 rules: the length copied (without the NUL) when it fits `buffer_length` with its NUL;
 // else the buffer is left alone and the size needed (with the NUL) is returned. 0 and an error

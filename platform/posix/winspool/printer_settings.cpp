@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/fax_resolution.h"
 #include "platform/paper_sizes.h"
@@ -78,16 +79,10 @@ PageFormat ParsePageFormat(std::string_view text) {
 std::optional<PrinterInfo> FindPrinter(std::string_view name) {
   const std::optional<Profile> profile = Profile::Load(UnderRoot("printers.ini"));
   if (!profile) return std::nullopt;
+  std::optional<std::string> section = profile->SectionName(name);
+  if (!section) return std::nullopt;
   PrinterInfo printer;
-  bool found = false;
-  for (const std::string& section : profile->Sections()) {
-    if (EqualsIgnoringCase(section, name)) {
-      printer.name = section;
-      found = true;
-      break;
-    }
-  }
-  if (!found) return std::nullopt;
+  printer.name = std::move(*section);
 
   printer.driver = profile->Get(printer.name, "Driver").value_or("");
   printer.format = ParsePageFormat(profile->Get(printer.name, "Format").value_or(""));

@@ -61,6 +61,47 @@ TEST(GetTempPathA, MakesPrivateFolderUnderRootWithoutTmpdir) {
   }
 }
 
+// Only an absolute TMPDIR that fits, with its separator, within kMaxTempFolderLength is taken;
+// any other value gives the root's Temp folder, never a relative or cut name.
+TEST(GetTempPathA, TakesOnlyAnAbsoluteTmpdirThatFits) {
+  mctest::TempRoot root;
+  const std::string fallback = (root / "Temp/").string();
+  const std::size_t limit = px::kMaxTempFolderLength;
+  const std::string at_limit = "/" + std::string(limit - 2, 'd');  // its '/' makes `limit`
+  struct Case {
+    std::string tmpdir;
+    std::string expected;
+  } cases[] = {
+      {"/some/dir", "/some/dir/"},
+      {"/some/dir/", "/some/dir/"},
+      {"/", "/"},
+      {at_limit, at_limit + "/"},
+      {at_limit + "/", at_limit + "/"},
+      {at_limit + "d", fallback},
+      {"/" + std::string(400, 'd'), fallback},
+      {"relative", fallback},
+      {"./here", fallback},
+      {"..\\..", fallback},
+      {"../..", fallback},
+      {"\\tmp", fallback},
+      {"/tmp/a\\..\\..", fallback},
+      {" /tmp", fallback},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmpdir);
+    ScopedEnv tmpdir("TMPDIR", c.tmpdir.c_str());
+    char buffer[MAX_PATH + 1];
+    std::memset(buffer, '#', sizeof buffer);
+    const DWORD length = px::GetTempPathA(sizeof buffer, buffer);
+    ASSERT_EQ(length, c.expected.size());
+    EXPECT_EQ(std::string(buffer, length + 1), c.expected + '\0');
+    // Too small a buffer by one: the size needed comes back and the buffer is left alone.
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(px::GetTempPathA(length, buffer), length + 1);
+    EXPECT_EQ(buffer[0], '#');
+  }
+}
+
 TEST(GetTempFileNameA, CreatesDistinctEmptyPrivateFiles) {
   mctest::TempRoot root;
   const std::string folder = root.path().string() + "/";
