@@ -1,42 +1,69 @@
 #!/bin/bash
 # The Windows build and its tests under Wine: cross-builds makecover with MinGW-w64 into
 # build-win/, makes a fresh Wine prefix there, sets up the fax printer Fax1, and runs the
-# backend and label checks, the conformance probe (compared with the Linux build's when that
-# build has it) and the end-to-end tests. Exits non-zero on any failure; prints a SKIP line and
-# exits 0 when Wine cannot be installed.
-set -eu
+# backend and label checks, the conformance probe (compared with the Linux build's, which it
+# builds in build/ when needed) and the end-to-end tests. Installs what is missing. Exits
+# non-zero on any failure, and also when a step cannot run: a tool that cannot be installed, a
+# program that was not built.
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
 cross=$build/cross
 mkdir -p "$build"
 
-need=()
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64)
-command -v wine >/dev/null || need+=(wine wine64)
-command -v gs >/dev/null || need+=(ghostscript)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "installing ${need[*]}"
-  if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"; } \
-      >"$build/apt.log" 2>&1; then
-    echo "apt-get failed, see $build/apt.log"
-  fi
-fi
-if ! command -v wine >/dev/null; then
-  echo "SKIP: Wine is not installed and cannot be installed here; Windows tests not run"
-  exit 0
-fi
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || { echo "MinGW-w64 g++ is missing"; exit 1; }
+die() {
+  echo "windows tests: FAILED: $*"
+  exit 1
+}
 
+# command -> the Debian package that brings it
+declare -A package_of=(
+  [x86_64-w64-mingw32-g++-posix]=g++-mingw-w64-x86-64
+  [wine]=wine [wineboot]=wine [wineserver]=wine [winepath]=wine
+  [gs]=ghostscript [python3]=python3
+)
+missing_commands() {
+  local c
+  for c in "${!package_of[@]}"; do command -v "$c" >/dev/null || echo "$c"; done
+}
+need=()
+for c in $(missing_commands); do need+=("${package_of[$c]}"); done
+if [ ${#need[@]} -gt 0 ]; then
+  [[ " ${need[*]} " == *" wine "* ]] && need+=(wine64)
+  mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
+  echo "installing ${need[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  { "${sudo_cmd[@]}" apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"; } \
+    >"$build/apt.log" 2>&1 || die "could not install ${need[*]} (apt-get failed, see $build/apt.log)"
+fi
+still_missing=$(missing_commands | tr '\n' ' ')
+[ -z "$still_missing" ] || die "missing after installing: $still_missing(see $build/apt.log)"
+
+echo "cross-building into $cross"
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >/dev/null
-cmake --build "$cross" -j2
+  -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >"$build/configure.log" 2>&1 ||
+  die "the cross build could not be configured, see $build/configure.log"
+cmake --build "$cross" -j2 || die "the cross build failed"
+
+# The conformance probe of the Linux build, to compare the Windows lines with; built here when
+# this script runs on its own, and brought up to date otherwise.
+native_probe=$root/build/bin/probe
+if [ ! -f "$root/build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >"$build/configure-linux.log" 2>&1 ||
+    die "the Linux build could not be configured, see $build/configure-linux.log"
+fi
+cmake --build "$root/build" --target probe -j2 >"$build/probe-build.log" 2>&1 ||
+  die "the Linux probe did not build, see $build/probe-build.log"
+[ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 echo "making a fresh Wine prefix in $WINEPREFIX"
-wineboot -i >/dev/null 2>&1
+wineboot -i >"$build/wineboot.log" 2>&1 || die "wineboot could not make the prefix, see $build/wineboot.log"
 wineserver -w
 
 failed=0
@@ -48,6 +75,11 @@ step() {
 
 bin=$cross/bin
 drive_c=$WINEPREFIX/drive_c
+for program in makecover.exe setup_printer.exe label_check.exe print_smoke.exe probe.exe hold.exe \
+  QEVAREC.DLL QEVBREC.DLL; do
+  [ -f "$bin/$program" ] || die "the cross build made no $bin/$program"
+done
+
 smoke_page() {
   rm -f "$drive_c/smoke.ps"
   (cd "$bin" && wine print_smoke.exe 'Fax1!C:\smoke.ps') || return 1
@@ -57,18 +89,13 @@ smoke_page() {
 }
 probe() {
   (cd "$bin" && wine probe.exe) | tr -d '\r' >"$build/probe-wine.txt" || return 1
-  local native=$root/build/bin/probe
-  [ -x "$native" ] || native=$root/build/tests/probe
-  if [ -x "$native" ]; then
-    local probe_root
-    probe_root=$(mktemp -d)
-    (unset TMPDIR; MAKECOVER_ROOT=$probe_root "$native") >"$build/probe-linux.txt"
-    rm -rf "$probe_root"
-    "$root/tests/conformance/compare.sh" "$build/probe-linux.txt" "$build/probe-wine.txt"
-  else
-    echo "   (no Linux probe built: only the Windows lines, in $build/probe-wine.txt)"
-    [ -s "$build/probe-wine.txt" ]
-  fi
+  [ -s "$build/probe-wine.txt" ] || { echo "   the Windows probe printed nothing"; return 1; }
+  local probe_root status=0
+  probe_root=$(mktemp -d)
+  (unset TMPDIR; MAKECOVER_ROOT=$probe_root "$native_probe") >"$build/probe-linux.txt" || status=$?
+  rm -rf "$probe_root"
+  [ "$status" -eq 0 ] || { echo "   the Linux probe failed (exit code $status)"; return 1; }
+  "$root/tests/conformance/compare.sh" "$build/probe-linux.txt" "$build/probe-wine.txt"
 }
 
 step "printer setup" wine "$bin/setup_printer.exe" Fax1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds makecover twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer), runs every test in both, gives each fuzz harness a short run, then
-# the Windows build and its tests under Wine when Wine can be had. Exits non-zero on any failure.
+# the Windows build and its tests under Wine. Exits non-zero on any failure, and when a step
+# cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ build_and_test() {
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs"
 }
 
 echo "== plain build"
@@ -35,8 +36,10 @@ for harness in build-fuzz/bin/*_fuzz; do
   }
 done
 
-if [[ -x scripts/test-windows.sh ]]; then
-  echo "== Windows build under Wine"
-  ./scripts/test-windows.sh
+if [[ ! -f scripts/test-windows.sh || ! -x scripts/test-windows.sh ]]; then
+  echo "FAILED: scripts/test-windows.sh is missing or not executable; the Windows tests cannot run"
+  exit 1
 fi
+echo "== Windows build under Wine"
+./scripts/test-windows.sh
 echo "All tests passed."

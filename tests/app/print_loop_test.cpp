@@ -45,8 +45,15 @@ struct Watch : plat::PlatformWrapper {
   std::vector<std::string> published;  // the registry value while each page runs
   std::vector<short> merged_color_in;  // dmColor handed to the merge
   bool fail_open = false;
-  plat::LONG settings_size = 0;    // 0: the driver's own answer
-  bool merge_loses_width = false;  // a driver that answers without a paper width
+  plat::LONG settings_size = 0;                    // 0: the driver's own answer
+  bool merge_loses_width = false;                  // a driver that answers without a paper width
+  std::vector<int> refuse_doc_on, refuse_page_on;  // pages (from 1) whose StartDocA/StartPage fail
+  std::vector<std::string> calls;  // "name" for each new temporary name, then the print calls
+  std::vector<bool> cleared_before_name;  // the published value was all zeros at each new name
+
+  static bool Has(const std::vector<int>& pages, int page) {
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+  }
 
   plat::BOOL OpenPrinterA(plat::LPCSTR n, plat::HANDLE* h, void* d) override {
     if (fail_open) return plat::FALSE;
@@ -70,18 +77,36 @@ struct Watch : plat::PlatformWrapper {
     ++dcs_deleted;
     return PlatformWrapper::DeleteDC(dc);
   }
+  plat::UINT GetTempFileNameA(plat::LPCSTR p, plat::LPCSTR x, plat::UINT u,
+                              plat::LPSTR out) override {
+    calls.push_back("name");
+    cleared_before_name.push_back(PublishedIsAllZeros());
+    return PlatformWrapper::GetTempFileNameA(p, x, u, out);
+  }
   int StartDocA(plat::HDC dc, const plat::DOCINFOA* d) override {
     ++docs;
+    calls.push_back("StartDoc");
     outputs.push_back(d->lpszOutput != nullptr ? d->lpszOutput : "");
     EXPECT_STREQ(d->lpszDocName, "MAKE COVER PAGE");
     EXPECT_EQ(d->cbSize, static_cast<int>(sizeof(plat::DOCINFOA)));
     EXPECT_EQ(d->lpszDatatype, nullptr);
+    if (Has(refuse_doc_on, docs)) return plat::SP_ERROR;
     return PlatformWrapper::StartDocA(dc, d);
   }
   int StartPage(plat::HDC dc) override {
     ++pages;
+    calls.push_back("StartPage");
     published.push_back(PublishedName());
+    if (Has(refuse_page_on, pages)) return 0;
     return PlatformWrapper::StartPage(dc);
+  }
+  int EndPage(plat::HDC dc) override {
+    calls.push_back("EndPage");
+    return PlatformWrapper::EndPage(dc);
+  }
+  int EndDoc(plat::HDC dc) override {
+    calls.push_back("EndDoc");
+    return PlatformWrapper::EndDoc(dc);
   }
 };
 
@@ -280,6 +305,56 @@ TEST_F(PrintLoopTest, AMissingWidthComesFromTheDriverElseThePaperCode) {
     EXPECT_EQ(watch.docs, 1);
     EXPECT_EQ(CurrentPageMetrics().PageWidth, c.width);
     EXPECT_EQ(CurrentPageMetrics().PageHeight, 2794 * 200 / 254);
+  }
+}
+
+TEST_F(PrintLoopTest, AFailedStartDocOrStartPageStillRunsTheWholePageAndTheNextOnes) {
+  struct Case {
+    const char* what;
+    std::vector<int> refuse_doc_on, refuse_page_on;
+  };
+  const Case cases[] = {
+      {"StartDocA fails on page 2", {2}, {}},
+      {"StartPage fails on page 1", {}, {1}},
+      {"both fail on every page", {1, 2, 3}, {1, 2, 3}},
+  };
+  const std::vector<std::string> one_page = {"name", "StartDoc", "StartPage", "EndPage", "EndDoc"};
+  std::vector<std::string> three_pages;
+  for (int i = 0; i < 3; ++i)
+    three_pages.insert(three_pages.end(), one_page.begin(), one_page.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mctest::TempRoot root;
+    mctest::AddPrinter(root.path(), "Fax1", "records");
+    mctest::Job job;
+    job.receivers_on = 1;
+    job.page_per_receiver = 1;
+    job.receiver_count = 3;
+    Watch watch(plat::DefaultPlatform());
+    watch.refuse_doc_on = c.refuse_doc_on;
+    watch.refuse_page_on = c.refuse_page_on;
+    Run(job, watch);
+    EXPECT_EQ(watch.calls, three_pages);
+    EXPECT_EQ(watch.cleared_before_name, std::vector<bool>(3, true));
+    EXPECT_TRUE(PublishedIsAllZeros());
+    ASSERT_EQ(watch.outputs.size(), 3u);
+    ASSERT_EQ(watch.published.size(), 3u);
+    for (int page = 1; page <= 3; ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      const std::string& output = watch.outputs[page - 1];
+      EXPECT_EQ(output, watch.published[page - 1] + "1");
+      // A job the spooler refused leaves no page file; one that was started is spooled.
+      const bool started = !Watch::Has(c.refuse_doc_on, page);
+      EXPECT_EQ(fs::exists(output), started);
+      if (started) {
+        const std::vector<nlohmann::json> records = Records(output);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.front()["op"], "StartDoc");
+        EXPECT_EQ(records.back()["op"], "EndDoc");
+        EXPECT_EQ(records.size(), Watch::Has(c.refuse_page_on, page) ? 2u : 4u);
+      }
+    }
+    EXPECT_EQ(watch.dcs_deleted, 1);
   }
 }
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "store/program_key.h"
 #include "store/registry_values.h"
@@ -58,8 +60,7 @@ class StartUpTest : public ::testing::Test {
     mctest::WriteBytes(root_ / "AppData" / "Fax1-FAX_INFO.dat", mctest::Job{}.Bytes());
   }
 
-  int Run(Failing& failing) {
-    std::string tail = "Fax1!VZ 5220DX (FAX) Driver";
+  int Run(Failing& failing, std::string tail = "Fax1!VZ 5220DX (FAX) Driver") {
     plat::ScopedPlatform scoped(failing);
     return RunStartUp(nullptr, tail.data());
   }
@@ -97,6 +98,80 @@ TEST_F(StartUpTest, RunsThatCannotFormTheirNamesOrReadTheGuardTouchNothing) {
     EXPECT_EQ(failing.pages, 0);
     EXPECT_FALSE(fs::exists(root_ / "registry.sqlite3"));
     EXPECT_FALSE(fs::exists(root_ / "Temp"));
+  }
+}
+
+// Records the label library the run loads and what it frees; loads it from the build's program
+// folder (the test program lives elsewhere), or fails the load when asked.
+struct Labels : Failing {
+  using Failing::Failing;
+  bool load_fails = false;
+  std::vector<std::string> loaded;
+  std::vector<plat::HMODULE> handles, freed;
+  std::vector<std::string> order;  // "load", "page", "free"
+  std::vector<std::uint8_t> guard_at_free;
+
+  plat::HMODULE LoadLibraryA(plat::LPCSTR name) override {
+    loaded.push_back(name);
+    order.push_back("load");
+    const char* bin = std::getenv("MAKECOVER_BIN");
+    const std::string path = std::string(bin != nullptr ? bin : ".") + "/" + name;
+    plat::HMODULE module = load_fails ? nullptr : PlatformWrapper::LoadLibraryA(path.c_str());
+    handles.push_back(module);
+    return module;
+  }
+  plat::BOOL FreeLibrary(plat::HMODULE module) override {
+    freed.push_back(module);
+    order.push_back("free");
+    guard_at_free.push_back(ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, 1)[0]);
+    return module != nullptr ? PlatformWrapper::FreeLibrary(module) : plat::FALSE;
+  }
+  int StartPage(plat::HDC dc) override {
+    order.push_back("page");
+    return Failing::StartPage(dc);
+  }
+};
+
+TEST_F(StartUpTest, TheDriverNameChoosesTheLabelLibraryThatIsLoadedAndFreed) {
+  struct Case {
+    const char* driver;
+    const char* library;
+  };
+  const Case cases[] = {
+      {"Tavix VZ 5200DX (FAX) Driver", "QEVAREC.DLL"},
+      {"VZ 5220DX (FAX) Driver", "QEVAREC.DLL"},
+      {"VZ 5220C DX (FAX) Driver", "QEVAREC.DLL"},
+      {"VZ 5220DX (FAX)! Driver", "QEVAREC.DLL"},  // the "!" goes, the blank behind it stays
+      {"VZ5210DXNv (FAX) Driver", "QEVBREC.DLL"},
+      {"VZ5220CDXNv (FAX) Driver", "QEVBREC.DLL"},
+      {"vz 5220DX (FAX) Driver", "QEVBREC.DLL"},
+      {"VZ 5220DX (FAX) Driver ", "QEVBREC.DLL"},
+      {"", "QEVBREC.DLL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("driver \"") + c.driver + "\"");
+    Labels labels(plat::DefaultPlatform());
+    EXPECT_EQ(Run(labels, std::string("Fax1!") + c.driver), 0);
+    ASSERT_EQ(labels.loaded, std::vector<std::string>{c.library});
+    EXPECT_NE(labels.handles[0], nullptr) << "the build's library did not load";
+    EXPECT_EQ(labels.freed, labels.handles);
+    EXPECT_EQ(labels.order, (std::vector<std::string>{"load", "page", "free"}));
+    EXPECT_EQ(labels.guard_at_free, std::vector<std::uint8_t>{0}) << "guard released first";
+  }
+}
+
+TEST_F(StartUpTest, TheLabelLibraryIsFreedWhenNothingPrintsOrItDidNotLoad) {
+  for (const bool job_missing : {false, true}) {  // the second run has no job file
+    SCOPED_TRACE(job_missing ? "no job settings file" : "the library does not load");
+    if (job_missing) fs::remove(root_ / "AppData" / "Fax1-FAX_INFO.dat");
+    Labels labels(plat::DefaultPlatform());
+    labels.load_fails = !job_missing;
+    EXPECT_EQ(Run(labels), 0);
+    ASSERT_EQ(labels.loaded, std::vector<std::string>{"QEVAREC.DLL"});
+    EXPECT_EQ(labels.freed, labels.handles);
+    EXPECT_EQ(labels.order, (job_missing ? std::vector<std::string>{"load", "free"}
+                                         : std::vector<std::string>{"load", "page", "free"}));
+    EXPECT_EQ(GuardByte(), 0);
   }
 }
 

@@ -89,7 +89,8 @@ TEST(FileSizeLimitTest, APageOverTheLimitIsAbandonedAndTheRunEndsCleanly) {
     // guard over and clears both.
     SetValue("DoingCP", c.registry_writable ? "01" : "00");
     SetValue("CurrentCoverPageFilesName", c.registry_writable ? "41424300" : "00");
-    const mctest::ProgramResult r = RunProgram("makecover", {"Fax1!x"}, c.limit);
+    const mctest::ProgramResult r =
+        RunProgram("makecover", {"Fax1!x"}, {.file_size_limit = c.limit});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");

@@ -1,24 +1,47 @@
 // Runs a built program the way the driver or a person would and captures what it printed.
+//
+// Every run has a time limit (RunOptions::timeout, 60 s unless the caller asks for another). The
+// program runs in a process group of its own; a program that is still running at the limit is
+// killed with its whole group and reaped, the result says it timed out, and the test fails with
+// a message that names the program and the limit.
 #ifndef MAKECOVER_TESTS_SUPPORT_RUN_PROGRAM_H_
 #define MAKECOVER_TESTS_SUPPORT_RUN_PROGRAM_H_
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mctest {
 
+constexpr std::chrono::milliseconds kDefaultRunTimeout{60'000};
+
+// How a program is run. New settings get a default that keeps the plain call as it is.
+struct RunOptions {
+  std::chrono::milliseconds timeout = kDefaultRunTimeout;
+  // Bytes: the program's RLIMIT_FSIZE, with SIGXFSZ at its default action, as a shell's
+  // `ulimit -f` leaves it.
+  rlim_t file_size_limit = RLIM_INFINITY;
+};
+
 struct ProgramResult {
-  int exit_code = -1;  // -1 when it did not exit normally (a signal)
+  int exit_code = -1;      // -1 when it did not exit normally (a signal, a time-out)
+  int term_signal = 0;     // the signal that ended it, 0 when it exited
+  bool timed_out = false;  // it ran past RunOptions::timeout and was killed
   std::string out;
   std::string err;
 };
@@ -36,44 +59,140 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-// Runs BinDir()/program with `args`, stdin from /dev/null, in the current environment. A
-// `file_size_limit` (bytes) becomes the program's RLIMIT_FSIZE, with SIGXFSZ at its default
-// action, as a shell's `ulimit -f` leaves it.
-inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                rlim_t file_size_limit = RLIM_INFINITY) {
-  ProgramResult result;
-  char out_name[] = "/tmp/makecover-out-XXXXXX";
-  char err_name[] = "/tmp/makecover-err-XXXXXX";
-  const int out_fd = ::mkstemp(out_name);
-  const int err_fd = ::mkstemp(err_name);
-  const std::string path = (BinDir() / program).string();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null_fd = ::open("/dev/null", O_RDONLY);
-    ::dup2(null_fd, 0);
-    ::dup2(out_fd, 1);
-    ::dup2(err_fd, 2);
-    if (file_size_limit != RLIM_INFINITY) {
-      const rlimit limit{file_size_limit, file_size_limit};
-      std::signal(SIGXFSZ, SIG_DFL);
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+namespace run_detail {
+
+// A file descriptor, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A new file in /tmp that takes one stream of the program; removed when it goes.
+class CaptureFile {
+ public:
+  CaptureFile() : fd_(::mkostemp(name_, O_CLOEXEC)) {}
+  ~CaptureFile() {
+    if (fd_.get() >= 0) ::unlink(name_);
+  }
+  CaptureFile(const CaptureFile&) = delete;
+  CaptureFile& operator=(const CaptureFile&) = delete;
+  int fd() const { return fd_.get(); }
+  std::string Text() const { return ReadWholeFile(name_); }
+
+ private:
+  char name_[32] = "/tmp/makecover-run-XXXXXX";
+  Fd fd_;
+};
+
+// In the child: its own process group, stdin from /dev/null, stdout and stderr to the capture
+// files. Settings that must take effect before the program starts belong here.
+inline void PrepareChild(const RunOptions& options, int out_fd, int err_fd) {
+  ::setpgid(0, 0);
+  const int null_fd = ::open("/dev/null", O_RDONLY);
+  ::dup2(null_fd, 0);
+  ::dup2(out_fd, 1);
+  ::dup2(err_fd, 2);
+  if (options.file_size_limit != RLIM_INFINITY) {
+    const rlimit limit{options.file_size_limit, options.file_size_limit};
+    ::signal(SIGXFSZ, SIG_DFL);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
+}
+
+// The argument vector of execv: `path`, then `args`. Made before the fork.
+inline std::vector<char*> Argv(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Waits until the child `pid` has ended or `timeout` has passed; true when it ended. Does not
+// reap it.
+inline bool WaitForEnd(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const Fd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  bool watch_pidfd = pidfd.get() >= 0;
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (watch_pidfd) {
+      pollfd watch{pidfd.get(), POLLIN, 0};
+      const int ready = ::poll(&watch, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+      if (ready > 0) return true;
+      if (ready == 0) return false;
+      watch_pidfd = errno == EINTR;  // on any other error, fall back to looking
+      continue;
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    // No process file descriptor: look every few milliseconds.
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      return true;
+    }
+    if (left.count() <= 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// Kills the program's process group (or the program alone, should it have no group of its own).
+inline void KillGroup(pid_t pid) {
+  if (::kill(-pid, SIGKILL) != 0) ::kill(pid, SIGKILL);
+}
+
+inline void Reap(pid_t pid, ProgramResult* result) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result->exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result->term_signal = WTERMSIG(status);
+}
+
+}  // namespace run_detail
+
+// Runs BinDir()/program (or `program` itself when it is an absolute path) with `args`, stdin from
+// /dev/null, in the current environment, within options.timeout.
+inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                const RunOptions& options = {}) {
+  ProgramResult result;
+  const run_detail::CaptureFile out;
+  const run_detail::CaptureFile err;
+  if (out.fd() < 0 || err.fd() < 0) {
+    ADD_FAILURE() << "cannot make the files that capture the output of " << program;
+    return result;
+  }
+  const std::string path = (BinDir() / program).string();
+  std::vector<char*> argv = run_detail::Argv(path, args);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ADD_FAILURE() << "cannot start " << path << ": fork failed";
+    return result;
+  }
+  if (pid == 0) {
+    run_detail::PrepareChild(options, out.fd(), err.fd());
     ::execv(path.c_str(), argv.data());
     ::_exit(127);
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  ::close(out_fd);
-  ::close(err_fd);
-  result.out = ReadWholeFile(out_name);
-  result.err = ReadWholeFile(err_name);
-  ::unlink(out_name);
-  ::unlink(err_name);
+  ::setpgid(pid, pid);  // also here, so that the group exists whichever side runs first
+  if (!run_detail::WaitForEnd(pid, options.timeout)) {
+    run_detail::KillGroup(pid);
+    result.timed_out = true;
+    ADD_FAILURE() << path << " did not end within " << options.timeout.count()
+                  << " ms; its process group was killed";
+  }
+  run_detail::Reap(pid, &result);
+  result.out = out.Text();
+  result.err = err.Text();
   return result;
 }
 

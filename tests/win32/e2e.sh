@@ -6,7 +6,7 @@
 #   e2e.sh BIN_DIR        (WINEPREFIX set up, setup_printer.exe already run)
 #
 # BIN_DIR holds makecover.exe, hold.exe, QEVAREC.DLL, QEVBREC.DLL and makecover.INI. Exits 1 when a check
-# fails.
+# fails or the checks cannot run (a program or tool missing, no Wine folders).
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,10 +16,18 @@ key='HKCU\SoftWare\ORVEL\Fax1'
 driver_a='VZ 5220DX (FAX) Driver'   # served by QEVAREC.DLL
 driver_b='Some Other (FAX) Driver'  # any unknown driver: QEVBREC.DLL
 
-if [ ! -f "$bin/makecover.exe" ]; then
-  echo "SKIP: $bin/makecover.exe is not built"
-  exit 0
-fi
+for program in makecover.exe hold.exe; do
+  if [ ! -f "$bin/$program" ]; then
+    echo "windows e2e: FAILED: $bin/$program is not built"
+    exit 1
+  fi
+done
+for tool in wine winepath gs python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "windows e2e: FAILED: $tool is not installed"
+    exit 1
+  fi
+done
 if [ ! -f "$bin/makecover.INI" ] && [ -f "$here/../../templates/makecover.INI" ]; then
   cp "$here/../../templates/makecover.INI" "$bin/"
 fi
@@ -27,7 +35,11 @@ fi
 unix_path() { winepath -u "$(wine cmd /c "echo $1" | tr -d '\r')" 2>/dev/null; }
 appdata=$(unix_path '%APPDATA%')
 temp=$(unix_path '%TEMP%')
-mkdir -p "$appdata" "$temp"
+if [ -z "$appdata" ] || [ -z "$temp" ] || ! mkdir -p "$appdata" "$temp"; then
+  echo "windows e2e: FAILED: no application-data or temporary folder in the prefix" \
+    "(APPDATA '$appdata', TEMP '$temp')"
+  exit 1
+fi
 
 failures=0
 current=""

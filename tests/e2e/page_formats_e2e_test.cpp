@@ -1,0 +1,150 @@
+// The page file that the built program spools for each page format of the emulated printer,
+// read back with libtiff and libpng: one bilevel page of A4 at the job's resolution. The pages
+// are blank until the renderer draws them, so every pixel is white.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/job_file.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The one page file (CP_XXXX.tmp1) a run left in the temporary folder, or "" when there is not
+// exactly one.
+fs::path OnlyPageFile(const mctest::TempRoot& root) {
+  std::vector<fs::path> pages;
+  if (fs::exists(root / "Temp")) {
+    for (const auto& e : fs::directory_iterator(root / "Temp")) {
+      if (e.path().extension() == ".tmp1") pages.push_back(e.path());
+    }
+  }
+  return pages.size() == 1 ? pages[0] : fs::path();
+}
+
+// Prints the default job (portrait A4) at `y_resolution` on a printer of `format`; the page file.
+fs::path PrintOnePage(const mctest::TempRoot& root, const std::string& format,
+                      std::int16_t y_resolution) {
+  mctest::AddPrinter(root.path(), "Fax1", format);
+  mctest::Job job;
+  job.y_resolution = y_resolution;
+  mctest::WriteBytes(root / "AppData" / "Fax1-FAX_INFO.dat", job.Bytes());
+  const mctest::ProgramResult r =
+      mctest::RunProgram("makecover", {"Fax1!VZ", "5220DX", "(FAX)", "Driver"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  return OnlyPageFile(root);
+}
+
+struct TiffDirectory {
+  std::uint32_t width = 0, height = 0;
+  std::uint16_t compression = 0, photometric = 0, bits = 0, samples = 0, unit = 0;
+  std::uint32_t group3_options = 0;
+  float x_res = 0, y_res = 0;
+  bool all_white = false;
+};
+
+// Every directory (page) of the TIFF file; empty when libtiff cannot open it.
+std::vector<TiffDirectory> ReadTiff(const fs::path& path) {
+  std::vector<TiffDirectory> pages;
+  TIFF* tiff = TIFFOpen(path.c_str(), "r");
+  if (tiff == nullptr) return pages;
+  do {
+    TiffDirectory p;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &p.width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &p.height);
+    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &p.compression);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &p.photometric);
+    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &p.bits);
+    TIFFGetField(tiff, TIFFTAG_SAMPLESPERPIXEL, &p.samples);
+    TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &p.unit);
+    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &p.x_res);
+    TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &p.y_res);
+    TIFFGetField(tiff, TIFFTAG_GROUP3OPTIONS, &p.group3_options);
+    // White is 0 in a min-is-white page: a row that decodes has no bit set.
+    std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+    p.all_white = p.height > 0;
+    for (std::uint32_t y = 0; y < p.height && p.all_white; ++y) {
+      p.all_white = TIFFReadScanline(tiff, row.data(), y, 0) >= 0 &&
+                    std::all_of(row.begin(), row.end(), [](unsigned char b) { return b == 0; });
+    }
+    pages.push_back(p);
+  } while (TIFFReadDirectory(tiff));
+  TIFFClose(tiff);
+  return pages;
+}
+
+TEST(PageFormatsE2e, FaxTiffPagesAreOneBilevelA4PageAtTheJobsResolution) {
+  struct Case {
+    const char* format;
+    std::int16_t y_resolution;
+    std::uint32_t width, height;  // 2100 x 2970 tenths of a millimetre
+    float x_res, y_res;
+    std::uint16_t compression;
+  };
+  const Case cases[] = {
+      {"tiff-g4", 200, 1653, 2338, 200, 200, COMPRESSION_CCITTFAX4},
+      {"tiff-g3", 200, 1653, 2338, 200, 200, COMPRESSION_CCITTFAX3},
+      {"tiff-g3", 98, 810, 1145, 98, 98, COMPRESSION_CCITTFAX3},
+      // Fine mode: drawn at 196 lines per inch, every row sent twice.
+      {"tiff-g4", 392, 1620, 2291 * 2, 196, 392, COMPRESSION_CCITTFAX4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " at " + std::to_string(c.y_resolution));
+    const mctest::TempRoot root;
+    const fs::path page = PrintOnePage(root, c.format, c.y_resolution);
+    ASSERT_FALSE(page.empty()) << "not exactly one page file";
+    const std::vector<TiffDirectory> pages = ReadTiff(page);
+    ASSERT_EQ(pages.size(), 1u);
+    const TiffDirectory& p = pages[0];
+    EXPECT_EQ(p.width, c.width);
+    EXPECT_EQ(p.height, c.height);
+    EXPECT_EQ(p.bits, 1);
+    EXPECT_EQ(p.samples, 1);
+    EXPECT_EQ(p.photometric, PHOTOMETRIC_MINISWHITE);
+    EXPECT_EQ(p.compression, c.compression);
+    if (c.compression == COMPRESSION_CCITTFAX3) {
+      EXPECT_NE(p.group3_options & GROUP3OPT_2DENCODING, 0u);
+    }
+    EXPECT_EQ(p.unit, RESUNIT_INCH);
+    EXPECT_FLOAT_EQ(p.x_res, c.x_res);
+    EXPECT_FLOAT_EQ(p.y_res, c.y_res);
+    EXPECT_TRUE(p.all_white);
+  }
+}
+
+TEST(PageFormatsE2e, APngPageIsOneWhiteA4ImageAtTheJobsResolution) {
+  struct Case {
+    std::int16_t y_resolution;
+    std::uint32_t width, height;
+  };
+  const Case cases[] = {{200, 1653, 2338}, {392, 1620, 2291}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("png at " + std::to_string(c.y_resolution));
+    const mctest::TempRoot root;
+    const fs::path page = PrintOnePage(root, "png", c.y_resolution);
+    ASSERT_FALSE(page.empty()) << "not exactly one page file";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, page.c_str()), 0) << image.message;
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    // Read as grey: a blank page, like a bilevel one, has nothing but white.
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0)
+        << image.message;
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](png_byte b) { return b == 255; }));
+  }
+}
+
+}  // namespace
