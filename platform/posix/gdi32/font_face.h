@@ -1,0 +1,49 @@
+// Fonts as the GDI font mapper realises them for a LOGFONTA: the face fontconfig finds for the
+// asked face name, weight and character set ("Arial" resolves to a metric-compatible face such
+// as Liberation Sans), at the pixel size the height asks for (lfHeight > 0: the cell height,
+// ascent + descent; < 0: the em height; 0: the mapper's default height). Narrow text is decoded
+// with the code page of the font's character set (the system code page for ANSI_CHARSET and
+// DEFAULT_CHARSET).
+//
+// Measures follow GDI: a text's extent is the sum of the integer advance widths of its hinted
+// glyphs at the pixel size, and its height is the font's cell height.
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FACE_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FACE_H_
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace plat::posix {
+
+class RealizedFont {
+ public:
+  virtual ~RealizedFont() = default;
+
+  // The font for `logfont`; never null (a face that cannot be found falls back to the default
+  // sans face). Realised fonts are kept per process by face, height, weight and character set.
+  static std::shared_ptr<const RealizedFont> Realize(const LOGFONTA& logfont);
+
+  virtual int height() const = 0;  // cell height in pixels (tmHeight)
+  virtual int ascent() const = 0;  // pixels above the baseline (tmAscent)
+  virtual unsigned code_page() const = 0;
+
+  // GetTextExtentPoint32A of `narrow_text`: cx the advance width, cy height().
+  virtual SIZE Measure(std::string_view narrow_text) const = 0;
+
+  // Draws `narrow_text` with the top-left corner of its first cell at (x, y), in the current
+  // source of `cr` (antialiasing as `cr` has it).
+  virtual void Draw(cairo_t* cr, int x, int y, std::string_view narrow_text) const = 0;
+
+  // `narrow_text` decoded from code_page() to UTF-8 (bytes that are no character of the code
+  // page become U+FFFD).
+  virtual std::string ToUtf8(std::string_view narrow_text) const = 0;
+};
+
+}  // namespace plat::posix
+
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FACE_H_
