@@ -2,24 +2,23 @@
 
 #include <cstdio>
 
+#include "platform/fnv1a.h"
 #include "store/program_key.h"
 #include "store/registry_values.h"
 
 namespace mc {
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ull;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-
+// The registry does not tell ASCII letter case apart, so neither may the lock.
 std::uint64_t HashByte(std::uint64_t hash, unsigned char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-  return (hash ^ c) * kFnvPrime;
+  return plat::Fnv1a64Byte(hash, c);
 }
 
 // FNV-1a of the key path as the registry reads it: its names joined by single backslashes,
 // without the empty names that leading, trailing or doubled backslashes make.
 std::uint64_t HashKeyPath(const char* key_path) {
-  std::uint64_t hash = kFnvOffset;
+  std::uint64_t hash = plat::kFnv1a64Offset;
   bool any_name = false;
   for (const char* p = key_path; *p != '\0'; ++p) {
     if (*p == '\\') continue;

@@ -8,12 +8,16 @@
 
 namespace plat {
 
+constexpr std::uint64_t kFnv1a64Offset = 0xcbf29ce484222325ull;
+
+// One more byte into `hash`.
+constexpr std::uint64_t Fnv1a64Byte(std::uint64_t hash, unsigned char byte) {
+  return (hash ^ byte) * 0x100000001b3ull;
+}
+
 constexpr std::uint64_t Fnv1a64(std::string_view text) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ull;
-  }
+  std::uint64_t hash = kFnv1a64Offset;
+  for (const char c : text) hash = Fnv1a64Byte(hash, static_cast<unsigned char>(c));
   return hash;
 }
 

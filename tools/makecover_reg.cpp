@@ -23,6 +23,7 @@
 #include "platform/posix/advapi32/hive_problem.h"
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/advapi32/registry_admin.h"
+#include "platform/posix/base/ascii_case.h"
 
 namespace {
 
@@ -69,14 +70,7 @@ constexpr TypeName kTypes[] = {
     {plat::REG_QWORD, "REG_QWORD"},
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+using plat::posix::EqualsIgnoringCase;
 
 const char* TypeToName(DWORD type) {
   for (const TypeName& t : kTypes) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/posix/base/host_path.h"
 #include "platform/posix/base/kernel_object.h"
@@ -19,14 +20,11 @@ namespace {
 
 class FileObject : public KernelObject {
  public:
-  explicit FileObject(int fd) : fd_(fd) {}
-  ~FileObject() override { ::close(fd_); }
-  FileObject(const FileObject&) = delete;
-  FileObject& operator=(const FileObject&) = delete;
-  int fd() const { return fd_; }
+  explicit FileObject(UniqueFd fd) : fd_(std::move(fd)) {}
+  int fd() const { return fd_.get(); }
 
  private:
-  int fd_;
+  UniqueFd fd_;
 };
 
 int LockFor(DWORD share_mode) {
@@ -99,8 +97,7 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
                         creation_disposition == TRUNCATE_EXISTING;
   if (truncate && ::ftruncate(fd.get(), 0) != 0) return Fail(ErrorFromErrno(errno));
 
-  HANDLE handle = AddObject(std::make_unique<FileObject>(fd.get()));
-  fd.release();
+  HANDLE handle = AddObject(std::make_unique<FileObject>(std::move(fd)));
   const bool reports_existing =
       existed && (creation_disposition == CREATE_ALWAYS || creation_disposition == OPEN_ALWAYS);
   SetError(reports_existing ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/posix/base/ascii_case.h"
+
 namespace plat::posix {
 namespace {
 
@@ -16,15 +18,7 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringCase(a, b); }
 
 std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -163,7 +157,7 @@ int ParseProfileInt(std::string_view text) {
   }
   int base = 10;
   if (text.size() >= 2 && text[0] == '0') {
-    const char marker = FoldCase(text[1]);
+    const char marker = AsciiUpper(text[1]);
     if (marker == 'X') base = 16;
     if (marker == 'O') base = 8;
     if (marker == 'B') base = 2;
