@@ -8,6 +8,7 @@
 #define MAKECOVER_TESTS_SUPPORT_RUN_PROGRAM_H_
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -36,6 +37,10 @@ struct RunOptions {
   // Bytes: the program's RLIMIT_FSIZE, with SIGXFSZ at its default action, as a shell's
   // `ulimit -f` leaves it.
   rlim_t file_size_limit = RLIM_INFINITY;
+  // Runs the program as this user and group (dropping supplementary groups) when set.
+  bool switch_user = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
 };
 
 struct ProgramResult {
@@ -105,6 +110,10 @@ inline void PrepareChild(const RunOptions& options, int out_fd, int err_fd) {
     const rlimit limit{options.file_size_limit, options.file_size_limit};
     ::signal(SIGXFSZ, SIG_DFL);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
+  if (options.switch_user &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(options.gid) != 0 || ::setuid(options.uid) != 0)) {
+    ::_exit(126);
   }
 }
 
