@@ -80,7 +80,7 @@ DWORD CopyNames(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
   std::size_t used = 0;
   for (const std::string& name : names) {
     if (used + name.size() + 1 > size - 1) {
-      const std::size_t room = size - 2 - used;
+      const std::size_t room = used < size - 2 ? size - 2 - used : 0;
       std::memcpy(buffer + used, name.data(), std::min(room, name.size()));
       buffer[size - 2] = '\0';
       buffer[size - 1] = '\0';

@@ -39,13 +39,16 @@ int DigitValue(char c) {
 
 Profile Profile::Parse(std::string_view text) {
   Profile profile;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   // False before the first section and in a later section of a name seen before.
   bool keeping = false;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = Trim(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.empty() || line.front() == ';') continue;
+    if (line.empty()) continue;
     if (line.front() == '[') {
       const std::size_t close = line.find(']');
       keeping = profile.AddSection(Trim(

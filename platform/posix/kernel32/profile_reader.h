@@ -2,8 +2,9 @@
 // (GetPrivateProfileStringA / GetPrivateProfileIntA): section and key names compare without
 // regard to ASCII letter case; blanks around names and values are dropped; a value enclosed in
 // a matching pair of double or single quotes loses them; the first section of a name, and the
-// first key of a name within it, wins; lines starting with ';' are comments; a ';' inside a
-// value is part of the value.
+// first key of a name within it, wins; a line without '=' is no key; a line starting with ';' is
+// read like any other (";key=value" is the key ";key"), and a ';' inside a value is part of the
+// value; lines end with LF or CR LF; a UTF-8 byte-order mark at the start is skipped.
 #ifndef MAKECOVER_PLATFORM_POSIX_KERNEL32_PROFILE_READER_H_
 #define MAKECOVER_PLATFORM_POSIX_KERNEL32_PROFILE_READER_H_
 
