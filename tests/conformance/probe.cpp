@@ -272,6 +272,86 @@ void Folders() {
                                    : -1));
 }
 
+// An INI file in the temporary folder, read back through the private-profile calls: one line
+// per key with what it reads as, and one per integer.
+void Profiles() {
+  char folder[plat::MAX_PATH] = {};
+  plat::GetTempPathA(plat::MAX_PATH, folder);
+  const std::string path = std::string(folder) + "probe.ini";
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fputs(
+        "\xEF\xBB\xBF[Style2]\r\n"
+        "  Title_String  =  Quarterly report  \r\n"
+        "Quoted=\"  kept blanks  \"\n"
+        "Single='x'\n"
+        "Unbalanced=\"open\n"
+        "Semi=a ; b\n"
+        ";Commented=yes\n"
+        "no equals sign here\n"
+        "Twice=first\n"
+        "TWICE=second\n"
+        "Empty=\n"
+        "Long=LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
+        "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL\n"
+        "Int=12abc\n"
+        "Neg= -42\n"
+        "Hex=0x1F\n"
+        "Wraps=4294967297\n"
+        "NoNumber=abc\n"
+        "[ style2 ]\n"
+        "Later=second section\n"
+        "[Other]\n"
+        "Title_String=other\n",
+        file);
+    std::fclose(file);
+  }
+  struct Read {
+    const char* section;
+    const char* key;
+    plat::DWORD room;
+  };
+  const Read reads[] = {
+      {"STYLE2", "title_string", 128},
+      {"Style2", "Quoted", 128},
+      {"Style2", "Single", 128},
+      {"Style2", "Unbalanced", 128},
+      {"Style2", "Semi", 128},
+      {"Style2", ";Commented", 128},
+      {"Style2", "no equals sign here", 128},
+      {"Style2", "Twice", 128},
+      {"Style2", "Empty", 128},
+      {"Style2", "Later", 128},
+      {"Other", "Title_String", 128},
+      {"Missing", "Title_String", 128},
+      {"Style2", "Long", 128},
+      {"Style2", "Long", 20},
+      {"Style2", "Single", 1},
+  };
+  for (const Read& r : reads) {
+    char value[200];
+    std::memset(value, 0, sizeof value);
+    const plat::DWORD n =
+        plat::GetPrivateProfileStringA(r.section, r.key, "dflt", value, r.room, path.c_str());
+    std::printf("profile %s/%s room %lu: result=%lu value=[%s]\n", r.section, r.key,
+                static_cast<unsigned long>(r.room), static_cast<unsigned long>(n), value);
+  }
+  for (const char* key : {"Int", "Neg", "Hex", "Wraps", "NoNumber", "Empty", "Absent", "Quoted"}) {
+    std::printf("profile int %s: %d\n", key,
+                static_cast<int>(plat::GetPrivateProfileIntA("Style2", key, 7, path.c_str())));
+  }
+  char value[32];
+  plat::GetPrivateProfileStringA("DEFINE", "FONTNAME", "Arial   ", value, sizeof value,
+                                 (std::string(folder) + "probe-absent.ini").c_str());
+  std::printf("profile missing file: value=[%s]\n", value);
+}
+
+void StringCompare() {
+  const char* const others[] = {"CENTER", "center", "CEN-TER", "CENTER ", "Center", "LEFT", ""};
+  for (const char* other : others) {
+    std::printf("lstrcmpA CENTER [%s]: %d\n", other, plat::lstrcmpA("CENTER", other));
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -280,5 +360,7 @@ int main() {
   TemporaryNames();
   Files();
   Folders();
+  Profiles();
+  StringCompare();
   return 0;
 }

@@ -10,7 +10,7 @@ namespace {
 //  1. the characters, letters without their case, hyphens and apostrophes left out; blanks and
 //     punctuation sort before digits, digits before letters;
 //  2. the letters' case: a lower-case letter sorts before its capital;
-//  3. the hyphens and apostrophes, then the bytes themselves.
+//  3. the hyphens and apostrophes (a word without them sorts first), then the bytes themselves.
 bool IgnoredFirst(char c) { return c == '-' || c == '\''; }
 
 int Weight(unsigned char c) {
@@ -53,6 +53,16 @@ int CompareCase(std::string_view a, std::string_view b) {
   }
 }
 
+// The hyphens and apostrophes that the first passes left out: fewer sort first.
+int CompareIgnored(std::string_view a, std::string_view b) {
+  const auto count = [](std::string_view text) {
+    int n = 0;
+    for (const char c : text) n += IgnoredFirst(c) ? 1 : 0;
+    return n;
+  };
+  return Sign(count(a) - count(b));
+}
+
 int CompareBytes(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
 
 }  // namespace
@@ -62,6 +72,7 @@ int lstrcmpA(LPCSTR first, LPCSTR second) {
   const std::string_view b = second != nullptr ? second : "";
   if (const int primary = ComparePrimary(a, b); primary != 0) return primary;
   if (const int letter_case = CompareCase(a, b); letter_case != 0) return letter_case;
+  if (const int ignored = CompareIgnored(a, b); ignored != 0) return ignored;
   return CompareBytes(a, b);
 }
 
