@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "tests/support/profile_rules_ini.h"
 
 namespace {
 
@@ -279,30 +280,7 @@ void Profiles() {
   plat::GetTempPathA(plat::MAX_PATH, folder);
   const std::string path = std::string(folder) + "probe.ini";
   if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fputs(
-        "\xEF\xBB\xBF[Style2]\r\n"
-        "  Title_String  =  Quarterly report  \r\n"
-        "Quoted=\"  kept blanks  \"\n"
-        "Single='x'\n"
-        "Unbalanced=\"open\n"
-        "Semi=a ; b\n"
-        ";Commented=yes\n"
-        "no equals sign here\n"
-        "Twice=first\n"
-        "TWICE=second\n"
-        "Empty=\n"
-        "Long=LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"
-        "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL\n"
-        "Int=12abc\n"
-        "Neg= -42\n"
-        "Hex=0x1F\n"
-        "Wraps=4294967297\n"
-        "NoNumber=abc\n"
-        "[ style2 ]\n"
-        "Later=second section\n"
-        "[Other]\n"
-        "Title_String=other\n",
-        file);
+    std::fputs(mctest::kProfileRulesIni, file);
     std::fclose(file);
   }
   struct Read {

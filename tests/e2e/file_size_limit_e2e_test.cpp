@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/job_file.h"
+#include "tests/support/registry_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_root.h"
 
@@ -18,26 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using mctest::RunProgram;
 
-const std::string kKey = "HKCU\\SoftWare\\ORVEL\\Fax1";
 const std::string kZeroName(520, '0');
 
-// The hex data of a value as makecover-reg prints it, or "" when it is absent.
-std::string Value(const std::string& name) {
-  const mctest::ProgramResult r = RunProgram("makecover-reg", {"query", kKey, "/v", name});
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string value_name, type, data;
-    if (words >> value_name >> type >> data && value_name == name) return data;
-  }
-  return "";
-}
+std::string Value(const std::string& name) { return mctest::QueryValue(name); }
 
 void SetValue(const std::string& name, const std::string& hex) {
-  ASSERT_EQ(
-      RunProgram("makecover-reg", {"add", kKey, "/v", name, "/t", "REG_BINARY", "/d", hex, "/f"})
-          .exit_code,
-      0);
+  ASSERT_TRUE(mctest::SetBinaryValue(name, hex));
 }
 
 // Every file in the temporary folder whose name ends with `suffix` (hidden ones included).

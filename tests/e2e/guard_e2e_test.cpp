@@ -13,6 +13,7 @@
 #include "app/run_guard.h"
 #include "platform/platform.h"
 #include "tests/support/job_file.h"
+#include "tests/support/registry_tool.h"
 #include "tests/support/run_bounded.h"
 #include "tests/support/temp_root.h"
 
@@ -32,23 +33,10 @@ class GuardTest : public ::testing::Test {
     mctest::WriteBytes(root_ / "AppData" / (stem + "-FAX_INFO.dat"), mctest::Job{}.Bytes());
   }
 
-  // The hex data of a value as makecover-reg prints it, or "" when it is absent.
-  std::string Value(const std::string& name) {
-    const mctest::ProgramResult r = RunBounded("makecover-reg", {"query", kFax1Key, "/v", name});
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream words(line);
-      std::string value_name, type, data;
-      if (words >> value_name >> type >> data && value_name == name) return data;
-    }
-    return "";
-  }
+  std::string Value(const std::string& name) { return mctest::QueryValue(name, kFax1Key); }
 
   void SetValue(const std::string& name, const std::string& hex) {
-    ASSERT_EQ(RunBounded("makecover-reg",
-                         {"add", kFax1Key, "/v", name, "/t", "REG_BINARY", "/d", hex, "/f"})
-                  .exit_code,
-              0);
+    ASSERT_TRUE(mctest::SetBinaryValue(name, hex, kFax1Key));
   }
 
   mctest::TempRoot root_;

@@ -16,6 +16,7 @@
 #include "app/run_guard.h"
 #include "platform/platform.h"
 #include "tests/support/job_file.h"
+#include "tests/support/registry_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_root.h"
 
@@ -38,24 +39,12 @@ class MakecoverTest : public ::testing::Test {
     mctest::WriteBytes(AppData() / (stem + "-FAX_INFO.dat"), bytes);
   }
 
-  // The hex data of a value as makecover-reg prints it, or "" when it is absent.
   std::string Value(const std::string& name, const std::string& key = kKey) {
-    const mctest::ProgramResult r = RunProgram("makecover-reg", {"query", key, "/v", name});
-    if (r.exit_code != 0) return "";
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream words(line);
-      std::string value_name, type, data;
-      if (words >> value_name >> type >> data && value_name == name) return data;
-    }
-    return "";
+    return mctest::QueryValue(name, key);
   }
 
   void SetValue(const std::string& name, const std::string& hex) {
-    ASSERT_EQ(
-        RunProgram("makecover-reg", {"add", kKey, "/v", name, "/t", "REG_BINARY", "/d", hex, "/f"})
-            .exit_code,
-        0);
+    ASSERT_TRUE(mctest::SetBinaryValue(name, hex, kKey));
   }
 
   mctest::ProgramResult Run(const std::string& tail = kTail) {

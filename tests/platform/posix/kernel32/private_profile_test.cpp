@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/profile_rules_ini.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -42,30 +43,7 @@ class PrivateProfileTest : public ::testing::Test {
 
 TEST_F(PrivateProfileTest, ReadsKeysWithTheWin32Rules) {
   const fs::path ini = root_ / "rules.ini";
-  WriteText(ini,
-            "\xEF\xBB\xBF[Style2]\r\n"  // a byte-order mark, CR LF lines
-            "  Title_String  =  Quarterly report  \r\n"
-            "Quoted=\"  kept blanks  \"\n"
-            "Single='x'\n"
-            "Unbalanced=\"open\n"
-            "Semi=a ; b\n"
-            ";Commented=yes\n"
-            "no equals sign here\n"
-            "Twice=first\n"
-            "TWICE=second\n"
-            "Empty=\n"
-            "Long=" +
-                std::string(200, 'L') +
-                "\n"
-                "Int=12abc\n"
-                "Neg= -42\n"
-                "Hex=0x1F\n"
-                "Wraps=4294967297\n"
-                "NoNumber=abc\n"
-                "[ style2 ]\n"
-                "Later=from a second section of the same name\n"
-                "[Other]\n"
-                "Title_String=other\n");
+  WriteText(ini, mctest::kProfileRulesIni);
   struct Case {
     const char* section;
     const char* key;
@@ -91,7 +69,7 @@ TEST_F(PrivateProfileTest, ReadsKeysWithTheWin32Rules) {
 
   // Values are cut to the buffer and always terminated: 127 characters in 128 bytes.
   plat::DWORD copied = 0;
-  EXPECT_EQ(Read(ini, "Style2", "Long", 128, &copied), std::string(127, 'L'));
+  EXPECT_EQ(Read(ini, "Style2", "Long", 128, &copied), std::string(127, 'L'));  // of 160
   EXPECT_EQ(copied, 127u);
   EXPECT_EQ(Read(ini, "Style2", "Long", 1, &copied), "");
   EXPECT_EQ(copied, 0u);
