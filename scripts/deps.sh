@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libsqlite3-dev sqlite3
   libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-liberation2
-  libtiff-dev libtiff-tools libpng-dev imagemagick
+  libtiff-dev libtiff-tools libpng-dev imagemagick python3 file
   libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
