@@ -232,6 +232,28 @@ constexpr int PHYSICALHEIGHT = 111;
 
 constexpr int SP_ERROR = -1;
 
+// ---- Local time and national-language formats
+using LCID = DWORD;
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
+constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr DWORD LOCALE_NOUSEROVERRIDE = 0x80000000u;
+constexpr DWORD LOCALE_USE_CP_ACP = 0x40000000u;
+constexpr DWORD DATE_SHORTDATE = 0x00000001;
+constexpr DWORD DATE_LONGDATE = 0x00000002;
+constexpr DWORD TIME_NOSECONDS = 0x00000002;
+
 // ---- GDI drawing and text
 // ------------------------------------------------------------------------
 using COLORREF = DWORD;  // 0x00BBGGRR

@@ -107,6 +107,17 @@
   X(HANDLE, LoadImageA,                                                                          \
     (HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags),             \
     (instance, name, type, width, height, flags))                                                \
+  /* String resources (user32) */                                                                \
+  X(int, LoadStringA, (HINSTANCE instance, UINT id, LPSTR buffer, int size),                    \
+    (instance, id, buffer, size))                                                                \
+  /* Local time and its national-language formats */                                            \
+  X(void, GetLocalTime, (SYSTEMTIME* time), (time))                                              \
+  X(int, GetDateFormatA,                                                                         \
+    (LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR format, LPSTR buffer, int size),   \
+    (locale, flags, date, format, buffer, size))                                                 \
+  X(int, GetTimeFormatA,                                                                         \
+    (LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR format, LPSTR buffer, int size),   \
+    (locale, flags, time, format, buffer, size))                                                 \
   /* Private profiles and strings */                                                             \
   X(DWORD, GetPrivateProfileStringA,                                                             \
     (LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, DWORD size,                 \

@@ -8,6 +8,7 @@
 #include "platform/posix/gdi32/gdi_objects.h"
 #include "platform/posix/gdi32/gdi_text.h"
 #include "platform/posix/gdi32/print_dc.h"
+#include "platform/posix/kernel32/date_time.h"
 #include "platform/posix/kernel32/files.h"
 #include "platform/posix/kernel32/heap.h"
 #include "platform/posix/kernel32/module.h"
@@ -17,6 +18,7 @@
 #include "platform/posix/kernel32/temp_files.h"
 #include "platform/posix/shell32/shell_folder.h"
 #include "platform/posix/user32/load_image.h"
+#include "platform/posix/user32/load_string.h"
 #include "platform/posix/winspool/printers.h"
 
 namespace plat {

@@ -72,6 +72,9 @@ static_assert(sizeof(plat::BITMAP) == sizeof(::BITMAP));
 static_assert(offsetof(plat::BITMAP, bmBitsPixel) == offsetof(::BITMAP, bmBitsPixel));
 static_assert(offsetof(plat::BITMAP, bmBits) == offsetof(::BITMAP, bmBits));
 
+static_assert(sizeof(plat::SYSTEMTIME) == sizeof(::SYSTEMTIME));
+static_assert(offsetof(plat::SYSTEMTIME, wMilliseconds) == offsetof(::SYSTEMTIME, wMilliseconds));
+
 // Scalar types must be the real ones, or the pass-through below would convert silently.
 static_assert(sizeof(plat::DWORD) == sizeof(::DWORD) && sizeof(plat::LONG) == sizeof(::LONG));
 static_assert(sizeof(plat::SIZE_T) == sizeof(::SIZE_T) && sizeof(plat::UINT) == sizeof(::UINT));
