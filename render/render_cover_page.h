@@ -1,4 +1,15 @@
 // RenderCoverPage: draws one cover page on the device context of a page that has been started.
+//
+// In this order: the title of the job's style (its font, alignment, place and optional black
+// box from the layout template), the style's ruled lines, the footer rule, the comment, the
+// text blocks (date line, sender block, receiver list) in the body font, and the logo. Every
+// font, the pen and the logo's bitmap are made for the page and deleted once drawn, each after
+// the object it replaced is selected back. The device context is left with the alignment left
+// and top, the text colour black, the background mode TRANSPARENT (unless a text block changed
+// it) and, after a boxed title, the stock black brush.
+//
+// Page metrics whose Rows or Columns are not positive give no layout grid: the page is left
+// blank.
 #ifndef MAKECOVER_RENDER_RENDER_COVER_PAGE_H_
 #define MAKECOVER_RENDER_RENDER_COVER_PAGE_H_
 
@@ -9,8 +20,8 @@
 
 namespace mc {
 
-// `receiver_index` is 1..ReceiverCount for a page per receiver, -1 for a page listing all.
-// The page renderer is not built yet: pages are left blank.
+// `receiver_index` is 1..ReceiverCount for a page per receiver, -1 for a page listing all;
+// it and `printer_name` are handed on to the receiver list.
 void RenderCoverPage(plat::HDC dc, const JobSettings& settings, std::int16_t receiver_index,
                      const char* printer_name);
 

@@ -1,0 +1,22 @@
+// The text blocks as the page renderer reaches them: one table of the three functions of
+// render/text_blocks.h. A test replaces entries (and puts them back) to see how the renderer
+// calls them.
+#ifndef MAKECOVER_RENDER_TEXT_BLOCK_TABLE_H_
+#define MAKECOVER_RENDER_TEXT_BLOCK_TABLE_H_
+
+#include "render/text_blocks.h"
+
+namespace mc {
+
+struct TextBlockTable {
+  decltype(&DrawDateLine) date_line;
+  decltype(&DrawSenderBlock) sender_block;
+  decltype(&DrawReceiverList) receiver_list;
+};
+
+// The table in use; it holds the functions of render/text_blocks.h unless a test changed it.
+TextBlockTable& TextBlocks();
+
+}  // namespace mc
+
+#endif  // MAKECOVER_RENDER_TEXT_BLOCK_TABLE_H_

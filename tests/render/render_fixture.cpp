@@ -1,0 +1,114 @@
+#include "tests/render/render_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <span>
+
+#include "render/render_cover_page.h"
+
+namespace mctest {
+namespace {
+
+std::vector<BlockCall>* g_blocks = nullptr;
+RecordingPlatform* g_fake = nullptr;
+
+void Note(std::string name, std::vector<long long> args, std::string printer_name,
+          const std::uint8_t* record) {
+  BlockCall call;
+  call.name = std::move(name);
+  call.args = std::move(args);
+  call.printer_name = std::move(printer_name);
+  call.record = record;
+  g_fake->Record(call.name, call.args, call.printer_name);
+  call.state = g_fake->Page();
+  if (const auto font = g_fake->fonts.find(call.state.font); font != g_fake->fonts.end()) {
+    call.font = font->second;
+  }
+  g_blocks->push_back(std::move(call));
+}
+
+long long Arg(plat::HDC dc) { return static_cast<long long>(reinterpret_cast<Handle>(dc)); }
+
+void RecordDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
+                    std::int32_t line_height, const mc::JobSettings& settings) {
+  Note("DrawDateLine", {Arg(dc), x, y, second_x, line_height}, "", settings.bytes().data());
+}
+
+void RecordSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
+                       std::int32_t line_height, const mc::JobSettings& settings) {
+  Note("DrawSenderBlock", {Arg(dc), x, y, second_x, line_height}, "", settings.bytes().data());
+}
+
+void RecordReceiverList(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
+                        std::int32_t line_height, std::int32_t count, std::int16_t index,
+                        const char* printer_name) {
+  Note("DrawReceiverList", {Arg(dc), x, y, second_x, line_height, count, index},
+       printer_name != nullptr ? printer_name : "(null)", nullptr);
+}
+
+}  // namespace
+
+void RenderTest::SetUp() {
+  mc::SetPageMetrics(kA4Portrait);
+  template_path_ = (root_ / "makecover.INI").string();
+  mc::SetLayoutTemplate(template_path_.c_str());
+  saved_blocks_ = mc::TextBlocks();
+  mc::TextBlocks() = {&RecordDateLine, &RecordSenderBlock, &RecordReceiverList};
+  fake_.extent_per_height[96] = {kTitleCharWidth, kTitleHeight};
+  fake_.extent_per_height[30] = {15, kLineHeight};
+  g_blocks = &blocks_;
+  g_fake = &fake_;
+}
+
+void RenderTest::TearDown() {
+  mc::TextBlocks() = saved_blocks_;
+  g_blocks = nullptr;
+  g_fake = nullptr;
+}
+
+void RenderTest::NewPage() {
+  fake_.Clear();
+  blocks_.clear();
+  std::fill(job_.begin(), job_.end(), 0);
+  mc::SetPageMetrics(kA4Portrait);
+}
+
+void RenderTest::WriteTemplate(const std::string& text) {
+  std::ofstream(template_path_, std::ios::binary) << text;
+}
+
+void RenderTest::SetInt(std::size_t offset, std::int16_t value) {
+  mc::WriteInt16(job_, offset, value);
+}
+
+void RenderTest::SetText(mc::TextField field, const std::string& text) {
+  ASSERT_TRUE(mc::WriteText(job_, field, text));
+}
+
+void RenderTest::Render(std::int16_t receiver_index, const char* printer_name) {
+  const mc::JobSettings settings(
+      std::span<std::uint8_t, mc::kJobSettingsSize>(job_.data(), job_.size()));
+  {
+    plat::ScopedPlatform scoped(fake_);
+    mc::RenderCoverPage(PageDc(), settings, receiver_index, printer_name);
+  }
+  EXPECT_THAT(fake_.faults, ::testing::IsEmpty());
+  EXPECT_THAT(fake_.Leaked(), ::testing::IsEmpty());
+}
+
+std::vector<std::vector<long long>> RenderTest::Lines() const {
+  std::vector<std::vector<long long>> lines;
+  const Call* move = nullptr;
+  for (const Call& call : fake_.calls) {
+    if (call.op == "MoveToEx") move = &call;
+    if (call.op == "LineTo" && move != nullptr) {
+      lines.push_back({move->args[1], move->args[2], call.args[1], call.args[2]});
+      move = nullptr;
+    }
+  }
+  return lines;
+}
+
+}  // namespace mctest
