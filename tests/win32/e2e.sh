@@ -73,13 +73,18 @@ fresh() {
 
 count() { find "$temp" -maxdepth 1 -name "$1" | wc -l; }
 
-# Checks one spooled page file: PostScript that ghostscript renders as exactly one page. (The
-# pages are blank until the renderer draws them.)
+# Checks one spooled page file: PostScript that ghostscript renders as exactly one page, whose
+# text (ghostscript's text extraction) holds each of the further arguments.
 check_page() {
-  local file=$1 boxes
+  local file=$1 boxes text expected
+  shift
   head -c 4 "$file" | grep -q '%!PS' || fail "$(basename "$file") is not PostScript"
   boxes=$(gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox "$file" 2>&1 | grep '^%%BoundingBox')
   [ "$(grep -c . <<<"$boxes")" -eq 1 ] || fail "$(basename "$file") has not exactly one page"
+  text=$(gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=txtwrite -sOutputFile=- "$file" 2>/dev/null)
+  for expected in "$@"; do
+    grep -qF -- "$expected" <<<"$text" || fail "$(basename "$file") does not show \"$expected\""
+  done
 }
 
 # A run that printed: the guard is free again, no name stays published, every temporary file
@@ -101,23 +106,25 @@ check_printed() {
 
 # --- One page per receiver ---------------------------------------------------------------------
 fresh "one page per receiver"
-python3 "$here/write_job.py" "$appdata" Fax1 --receivers 3 --per-receiver
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 3 --per-receiver \
+  --comment "Please find the quotation attached"
 run_cover "Fax1!$driver_a"
 check_printed 3
 for page in "$temp"/CP_*.tmp1; do
   [ -e "$page" ] || continue
-  check_page "$page"
+  check_page "$page" TELEFAX "Please find the quotation attached"
 done
 
 # --- One page for all, with each label library ---------------------------------------------------
 for driver in "$driver_a" "$driver_b"; do
   fresh "one page for all, $driver"
-  python3 "$here/write_job.py" "$appdata" Fax1 --receivers 2 --sender-on --date-on
+  python3 "$here/write_job.py" "$appdata" Fax1 --receivers 2 --sender-on --date-on --style 3 \
+    --comment "Two receivers on one page"
   run_cover "Fax1!$driver"
   check_printed 1
   for page in "$temp"/CP_*.tmp1; do
     [ -e "$page" ] || continue
-    check_page "$page"
+    check_page "$page" FACSIMILE "Two receivers on one page"
   done
 done
 

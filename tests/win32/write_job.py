@@ -3,7 +3,7 @@
 that the fax driver leaves for makecover, for the Windows end-to-end tests.
 
   write_job.py FOLDER STEM [--style N] [--receivers N] [--per-receiver] [--no-receivers]
-               [--sender-on] [--date-on] [--orientation N] [--yres N] [--size N]
+               [--sender-on] [--date-on] [--comment TEXT] [--orientation N] [--yres N] [--size N]
 
 Receiver k is named "Receiver<k> Name" with the fax number "+49 30 555 000<k>"; the sender is
 "Sender Person" of "Sender Company". --size cuts or pads the job settings file to N bytes.
@@ -48,6 +48,7 @@ def main():
     parser.add_argument("--no-receivers", action="store_true")
     parser.add_argument("--sender-on", action="store_true")
     parser.add_argument("--date-on", action="store_true")
+    parser.add_argument("--comment", default="")
     parser.add_argument("--orientation", type=int, default=1)
     parser.add_argument("--yres", type=int, default=200)
     parser.add_argument("--size", type=int, default=JOB_SIZE)
@@ -71,6 +72,10 @@ def main():
         2731: "sender@example.com",
     })
     job[16 : 16 + PARTY_SIZE] = sender
+    if args.comment:
+        put16(1450, 1)  # CommentOn
+        text = args.comment.encode("cp1252")[:529]
+        job[1458 : 1458 + len(text)] = text
     put16(1452, 1 if args.sender_on else 0)
     put16(1454, 1 if args.date_on else 0)
     put16(1456, 0 if args.no_receivers else 1)
