@@ -28,8 +28,17 @@ echo "== fuzz harnesses (clang, a short run each)"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DMAKECOVER_FUZZ=ON -DMAKECOVER_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs"
+# A harness whose seed files lie in fuzz/corpus/<name>/ (bmp_fuzz: fuzz/corpus/bmp/) starts from
+# them; what it finds goes to a fresh folder beside it, never into the seeds.
 for harness in build-fuzz/bin/*_fuzz; do
-  "$harness" -runs=50000 -max_total_time=20 >"$harness.log" 2>&1 || {
+  seeds=fuzz/corpus/$(basename "$harness" _fuzz)
+  corpus=()
+  if [[ -d $seeds ]]; then
+    rm -rf "$harness.corpus"
+    mkdir "$harness.corpus"
+    corpus=("$harness.corpus" "$seeds")
+  fi
+  "$harness" -runs=50000 -max_total_time=20 "${corpus[@]}" >"$harness.log" 2>&1 || {
     echo "$harness failed:"
     tail -40 "$harness.log"
     exit 1

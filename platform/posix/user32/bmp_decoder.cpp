@@ -1,8 +1,19 @@
 #include "platform/posix/user32/bmp_decoder.h"
 
+#include "platform/posix/user32/bmp_info.h"
+#include "platform/posix/user32/bmp_rle.h"
+#include "platform/posix/user32/bmp_rows.h"
+
 namespace plat::posix {
 
-// No form is decoded yet.
-std::optional<DecodedBitmap> DecodeBmp(std::span<const std::uint8_t>) { return std::nullopt; }
+std::optional<DecodedBitmap> DecodeBmp(std::span<const std::uint8_t> file) {
+  const auto info = bmp::ReadBmpInfo(file);
+  if (!info) return std::nullopt;
+  const bool rle =
+      info->coding == bmp::PixelCoding::kRle8 || info->coding == bmp::PixelCoding::kRle4;
+  auto pixels = rle ? bmp::DecodeRle(*info) : bmp::DecodeRows(*info);
+  if (!pixels) return std::nullopt;
+  return DecodedBitmap{info->width, info->height, std::move(*pixels)};
+}
 
 }  // namespace plat::posix

@@ -13,8 +13,9 @@
 
 namespace plat::posix {
 
-// The most pixels a decoded bitmap may have (width x height).
-constexpr std::uint64_t kMaxBitmapPixels = 64ull * 1024 * 1024;
+// The most pixels a decoded bitmap may have (width x height): 16 Mi pixels, 64 MiB decoded, more
+// than any logo needs.
+constexpr std::uint64_t kMaxBitmapPixels = 16ull * 1024 * 1024;
 
 struct DecodedBitmap {
   int width = 0;   // pixels, > 0
