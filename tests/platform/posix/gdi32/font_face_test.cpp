@@ -33,6 +33,9 @@ LOGFONTA Font(LONG height, LONG weight, const char* face = "Arial", BYTE charset
 
 class FontFaceTest : public ::testing::Test {
  protected:
+  // fontconfig keeps data of its own that a leak checker sees unless it is released.
+  void TearDown() override { RealizedFont::ReleaseAll(); }
+
   void SystemCodePage(unsigned cp) {
     std::ofstream(root_ / "system.ini") << "[System]\nCodePage=" << cp << "\n";
   }
