@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libsqlite3-dev sqlite3
-  libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-liberation2
+  libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-liberation2 fonts-noto-cjk
   libtiff-dev libtiff-tools libpng-dev imagemagick python3 file
   libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev

@@ -330,6 +330,40 @@ void StringCompare() {
   }
 }
 
+// The extent of one line in Arial on a memory device context: the font mapper's sizes (a
+// positive height is the cell, a negative one the em, 0 the default) and the sum of the
+// glyphs' advance widths.
+void FontExtents() {
+  struct Case {
+    plat::LONG height;
+    plat::LONG weight;
+  };
+  const Case cases[] = {{80, 700}, {96, 700}, {30, 700}, {-30, 400},
+                        {75, 400}, {42, 400}, {0, 400}};
+  static const char kLine[] = "TELEFAX Anna Schmidt";
+  plat::HDC dc = plat::CreateCompatibleDC(nullptr);
+  for (const Case& c : cases) {
+    std::printf("font Arial %ld/%ld: ", static_cast<long>(c.height), static_cast<long>(c.weight));
+    plat::LOGFONTA logfont{};
+    logfont.lfHeight = c.height;
+    logfont.lfWeight = c.weight;
+    logfont.lfCharSet = plat::ANSI_CHARSET;
+    std::memcpy(logfont.lfFaceName, "Arial", sizeof("Arial"));
+    plat::HFONT font = dc != nullptr ? plat::CreateFontIndirectA(&logfont) : nullptr;
+    plat::HGDIOBJ old = font != nullptr ? plat::SelectObject(dc, font) : nullptr;
+    plat::SIZE size{};
+    if (old != nullptr &&
+        plat::GetTextExtentPoint32A(dc, kLine, static_cast<int>(sizeof(kLine) - 1), &size)) {
+      std::printf("%ld x %ld\n", static_cast<long>(size.cx), static_cast<long>(size.cy));
+    } else {
+      std::printf("failed\n");
+    }
+    if (old != nullptr) plat::SelectObject(dc, old);
+    if (font != nullptr) plat::DeleteObject(font);
+  }
+  if (dc != nullptr) plat::DeleteDC(dc);
+}
+
 }  // namespace
 
 int main() {
@@ -340,5 +374,6 @@ int main() {
   Folders();
   Profiles();
   StringCompare();
+  FontExtents();
   return 0;
 }

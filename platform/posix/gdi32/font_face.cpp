@@ -1,77 +1,88 @@
-// A first realisation of fonts through cairo's own font selection, until faces are found through
-// fontconfig and measured with FreeType as GDI measures them.
+// Realising a LOGFONTA: the face fontconfig finds for it, at the mapper's size, kept per
+// process by face, height, weight and code page.
 #include "platform/posix/gdi32/font_face.h"
 
-#include <cmath>
+#include <cairo.h>
 
-#include "platform/posix/kernel32/code_page.h"
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/posix/base/ascii_case.h"
+#include "platform/posix/gdi32/faceless_font.h"
+#include "platform/posix/gdi32/font_cell.h"
+#include "platform/posix/gdi32/font_charset.h"
+#include "platform/posix/gdi32/font_file_bytes.h"
+#include "platform/posix/gdi32/font_match.h"
+#include "platform/posix/gdi32/freetype_font.h"
+#include "platform/posix/gdi32/freetype_library.h"
 
 namespace plat::posix {
 namespace {
 
-class ToyFont final : public RealizedFont {
- public:
-  explicit ToyFont(const LOGFONTA& logfont) {
-    const int asked = logfont.lfHeight == 0 ? 16 : std::abs(static_cast<int>(logfont.lfHeight));
-    face_ = cairo_toy_font_face_create(
-        "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-        logfont.lfWeight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    // Liberation Sans: the cell is 1.1172 em.
-    em_ = logfont.lfHeight > 0 ? asked / 1.1172 : asked;
-    height_ = logfont.lfHeight > 0 ? asked : static_cast<int>(std::lround(asked * 1.1172));
-    ascent_ = static_cast<int>(std::lround(em_ * 0.905));
-    code_page_ = SystemCodePage();
+// More distinct fonts than a page asks for; past it the cache starts again (fonts still held
+// stay alive with their holders).
+constexpr std::size_t kMaxRealizedFonts = 256;
+
+constexpr char kFallbackFace[] = "sans-serif";
+
+using RealizedKey = std::tuple<std::string, LONG, int, unsigned>;
+
+std::mutex realized_mutex;
+std::map<RealizedKey, std::shared_ptr<const RealizedFont>> realized;
+
+// The face name up to its first NUL, never past the field.
+std::string FaceName(const LOGFONTA& logfont) {
+  const char* name = logfont.lfFaceName;
+  const void* end = std::memchr(name, 0, sizeof logfont.lfFaceName);
+  const std::size_t length = end != nullptr
+                                 ? static_cast<std::size_t>(static_cast<const char*>(end) - name)
+                                 : sizeof logfont.lfFaceName;
+  std::string face(name, length);
+  std::transform(face.begin(), face.end(), face.begin(), AsciiLower);
+  return face;
+}
+
+std::shared_ptr<const RealizedFont> RealizeNew(const FontRequest& request, LONG height) {
+  std::optional<FontFile> file = MatchFontFile(request);
+  std::shared_ptr<const RealizedFont> font;
+  if (file) font = MakeFreeTypeFont(*file, height, request.code_page);
+  if (!font && request.face != kFallbackFace) {
+    // The face found cannot be read: fontconfig's sans face instead.
+    file = MatchFontFile(FontRequest{kFallbackFace, request.weight, request.code_page});
+    if (file) font = MakeFreeTypeFont(*file, height, request.code_page);
   }
-  ~ToyFont() override { cairo_font_face_destroy(face_); }
-
-  int height() const override { return height_; }
-  int ascent() const override { return ascent_; }
-  unsigned code_page() const override { return code_page_; }
-
-  SIZE Measure(std::string_view narrow_text) const override {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    Select(cr);
-    cairo_text_extents_t extents{};
-    const std::string utf8 = ToUtf8(narrow_text);
-    cairo_text_extents(cr, utf8.c_str(), &extents);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return SIZE{static_cast<LONG>(std::lround(extents.x_advance)), height_};
-  }
-
-  void Draw(cairo_t* cr, int x, int y, std::string_view narrow_text) const override {
-    cairo_save(cr);
-    Select(cr);
-    cairo_move_to(cr, x, y + ascent_);
-    const std::string utf8 = ToUtf8(narrow_text);
-    cairo_show_text(cr, utf8.c_str());
-    cairo_restore(cr);
-  }
-
-  std::string ToUtf8(std::string_view narrow_text) const override {
-    std::string utf8;
-    if (CodePageToUtf8(narrow_text, code_page_, utf8)) return utf8;
-    return std::string(narrow_text);
-  }
-
- private:
-  void Select(cairo_t* cr) const {
-    cairo_set_font_face(cr, face_);
-    cairo_set_font_size(cr, em_);
-  }
-
-  cairo_font_face_t* face_;
-  double em_;
-  int height_;
-  int ascent_;
-  unsigned code_page_;
-};
+  return font ? font : MakeFacelessFont(height, request.code_page);
+}
 
 }  // namespace
 
 std::shared_ptr<const RealizedFont> RealizedFont::Realize(const LOGFONTA& logfont) {
-  return std::make_shared<ToyFont>(logfont);
+  const int weight = std::clamp(static_cast<int>(logfont.lfWeight), 0, 1000);
+  const FontRequest request{FaceName(logfont), weight, CharsetCodePage(logfont.lfCharSet)};
+  // lfHeight 0 is the default cell, the same font as that height asked for.
+  const LONG height = logfont.lfHeight == 0 ? kDefaultCellHeight : logfont.lfHeight;
+  const std::lock_guard<std::mutex> lock(realized_mutex);
+  RealizedKey key{request.face, height, request.weight, request.code_page};
+  auto found = realized.find(key);
+  if (found != realized.end()) return found->second;
+  if (realized.size() >= kMaxRealizedFonts) realized.clear();
+  std::shared_ptr<const RealizedFont> font = RealizeNew(request, height);
+  realized.emplace(std::move(key), font);
+  return font;
+}
+
+void RealizedFont::ReleaseAll() {
+  {
+    const std::lock_guard<std::mutex> lock(realized_mutex);
+    realized.clear();
+  }
+  ReleaseFontFileBytes();
+  ReleaseFreeTypeLibrary();
+  ReleaseFontMatches();
+  cairo_debug_reset_static_data();
 }
 
 }  // namespace plat::posix

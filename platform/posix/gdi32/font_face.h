@@ -28,6 +28,12 @@ class RealizedFont {
   // sans face). Realised fonts are kept per process by face, height, weight and character set.
   static std::shared_ptr<const RealizedFont> Realize(const LOGFONTA& logfont);
 
+  // Forgets every realised font and looked-up face and releases what the font libraries keep
+  // for the process (fontconfig's FcFini, cairo's static data), for leak checkers at the end of
+  // a process. Only while no font, cairo surface or context is held any more; a later Realize
+  // starts again.
+  static void ReleaseAll();
+
   virtual int height() const = 0;  // cell height in pixels (tmHeight)
   virtual int ascent() const = 0;  // pixels above the baseline (tmAscent)
   virtual unsigned code_page() const = 0;

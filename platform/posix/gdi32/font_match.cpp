@@ -1,0 +1,87 @@
+#include "platform/posix/gdi32/font_match.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/posix/base/ascii_case.h"
+#include "platform/posix/gdi32/font_charset.h"
+#include "platform/posix/gdi32/font_handles.h"
+
+namespace plat::posix {
+namespace {
+
+// The face an empty face name stands for, as the mapper's default sans face.
+constexpr char kDefaultFace[] = "Arial";
+constexpr char kFallbackFamily[] = "sans-serif";
+
+using MatchKey = std::tuple<std::string, int, unsigned>;
+
+std::mutex match_mutex;
+std::map<MatchKey, std::optional<FontFile>> matches;
+
+const FcChar8* FcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
+
+FcPatternHandle BestMatch(const std::string& family, int weight, const char* language) {
+  FcPatternHandle pattern(FcPatternCreate());
+  if (!pattern) return nullptr;
+  FcPatternAddString(pattern.get(), FC_FAMILY, FcText(family.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  if (language != nullptr) FcPatternAddString(pattern.get(), FC_LANG, FcText(language));
+  if (FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern) == FcFalse) return nullptr;
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  return FcPatternHandle(FcFontMatch(nullptr, pattern.get(), &result));
+}
+
+bool CoversLanguage(const FcPattern* match, const char* language) {
+  if (language == nullptr) return true;
+  FcLangSet* languages = nullptr;
+  if (FcPatternGetLangSet(match, FC_LANG, 0, &languages) != FcResultMatch) return false;
+  return FcLangSetHasLang(languages, FcText(language)) != FcLangDifferentLang;
+}
+
+std::optional<FontFile> FileOf(const FcPattern* match) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
+    return std::nullopt;
+  }
+  int index = 0;
+  if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  return FontFile{reinterpret_cast<const char*>(file), index};
+}
+
+std::optional<FontFile> LookUp(const FontRequest& request) {
+  const char* language = CodePageLanguage(request.code_page);
+  const int weight = request.weight == 0 ? 400 : request.weight;
+  FcPatternHandle match = BestMatch(request.face, weight, language);
+  if (!match || !CoversLanguage(match.get(), language)) {
+    FcPatternHandle other = BestMatch(kFallbackFamily, weight, language);
+    if (other) match = std::move(other);
+  }
+  if (!match) return std::nullopt;
+  return FileOf(match.get());
+}
+
+}  // namespace
+
+std::optional<FontFile> MatchFontFile(const FontRequest& request) {
+  std::string face = request.face.empty() ? std::string(kDefaultFace) : request.face;
+  std::transform(face.begin(), face.end(), face.begin(), AsciiLower);
+  const FontRequest folded{face, std::clamp(request.weight, 0, 1000), request.code_page};
+  const std::lock_guard<std::mutex> lock(match_mutex);
+  MatchKey key{folded.face, folded.weight, folded.code_page};
+  auto found = matches.find(key);
+  if (found == matches.end()) found = matches.emplace(std::move(key), LookUp(folded)).first;
+  return found->second;
+}
+
+void ReleaseFontMatches() {
+  const std::lock_guard<std::mutex> lock(match_mutex);
+  matches.clear();
+  FcFini();
+}
+
+}  // namespace plat::posix

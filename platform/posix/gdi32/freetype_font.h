@@ -1,0 +1,22 @@
+// A font realised from one face of a font file: FreeType measures it as GDI does (the hinted
+// advance widths of the glyphs at the mapper's em, summed, no kerning), cairo draws its glyphs
+// at exactly those positions.
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_FONT_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_FONT_H_
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font_match.h"
+
+namespace plat::posix {
+
+// The font of face `file` for height `lf_height` with text in code page `code_page`; null when
+// the file cannot be read or is no face FreeType knows.
+std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG lf_height,
+                                                     unsigned code_page);
+
+}  // namespace plat::posix
+
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_FONT_H_
