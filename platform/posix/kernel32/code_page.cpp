@@ -31,17 +31,21 @@ class Converter {
     char* in_ptr = const_cast<char*>(in.data());
     std::size_t in_left = in.size();
     char buffer[256];
+    // The input, then a flush: a converter may hold the last character back (CP1255 waits for a
+    // combining mark that might follow it).
+    bool flushing = false;
     for (;;) {
       char* out_ptr = buffer;
       std::size_t out_left = sizeof buffer;
-      const std::size_t done = in_left == 0 ? ::iconv(cd_, nullptr, nullptr, &out_ptr, &out_left)
-                                            : ::iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+      const std::size_t done = flushing ? ::iconv(cd_, nullptr, nullptr, &out_ptr, &out_left)
+                                        : ::iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
       out.append(buffer, static_cast<std::size_t>(out_ptr - buffer));
       if (done == static_cast<std::size_t>(-1)) {
         if (errno == E2BIG) continue;
         return false;
       }
-      if (in_left == 0) return true;
+      if (flushing) return true;
+      if (in_left == 0) flushing = true;
     }
   }
 

@@ -25,8 +25,9 @@ const Case kCases[] = {
     {1252, "\xC3\xA9", "\xE9"},
     {1252, "\xE2\x82\xAC", "\x80"},
     {1252, "\xE6\x97\xA5\xE6\x9C\xAC", nullptr},
-    {1250, "\xC5\x91", "\xF5"},  // ő
-    {1251, "\xD0\x96", "\xC6"},  // Ж
+    {1250, "\xC5\x91", "\xF5"},              // ő
+    {1251, "\xD0\x96", "\xC6"},              // Ж
+    {1255, "\xD7\xA9\xD7\x9C", "\xF9\xEC"},  // של: the converter holds a letter back until flushed
     {932, "\xE6\x97\xA5\xE6\x9C\xAC", "\x93\xFA\x96\x7B"},
     {932, "\xEF\xBD\xB1", "\xB1"},
     {932, "\xC5\x91", nullptr},
