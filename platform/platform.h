@@ -298,6 +298,12 @@ struct BITMAP {
   void* bmBits;
 };
 
+struct LOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;  // x is the width; y is not used
+  COLORREF lopnColor;
+};
+
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
 

@@ -144,10 +144,18 @@ class PrintLoopTest : public ::testing::Test {
     return found;
   }
 
+  // The records of the print job itself (StartDoc, StartPage, EndPage, EndDoc) in a spooled page
+  // file; what the renderer drew between them is left out.
   static std::vector<nlohmann::json> Records(const fs::path& file) {
     std::vector<nlohmann::json> records;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json record = nlohmann::json::parse(line);
+      const std::string op = record["op"];
+      if (op == "StartDoc" || op == "StartPage" || op == "EndPage" || op == "EndDoc") {
+        records.push_back(std::move(record));
+      }
+    }
     return records;
   }
 

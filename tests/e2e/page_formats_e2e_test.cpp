@@ -1,6 +1,6 @@
 // The page file that the built program spools for each page format of the emulated printer,
-// read back with libtiff and libpng: one bilevel page of A4 at the job's resolution. The pages
-// are blank until the renderer draws them, so every pixel is white.
+// read back with libtiff and libpng: one bilevel page of A4 at the job's resolution, every row
+// decodable, with ink on it (the title and the footer rule of the page).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tiffio.h>
@@ -50,7 +50,8 @@ struct TiffDirectory {
   std::uint16_t compression = 0, photometric = 0, bits = 0, samples = 0, unit = 0;
   std::uint32_t group3_options = 0;
   float x_res = 0, y_res = 0;
-  bool all_white = false;
+  bool decodes = false;  // every row decodes
+  bool has_ink = false;
 };
 
 // Every directory (page) of the TIFF file; empty when libtiff cannot open it.
@@ -70,12 +71,13 @@ std::vector<TiffDirectory> ReadTiff(const fs::path& path) {
     TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &p.x_res);
     TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &p.y_res);
     TIFFGetField(tiff, TIFFTAG_GROUP3OPTIONS, &p.group3_options);
-    // White is 0 in a min-is-white page: a row that decodes has no bit set.
+    // White is 0 in a min-is-white page: ink is a set bit.
     std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
-    p.all_white = p.height > 0;
-    for (std::uint32_t y = 0; y < p.height && p.all_white; ++y) {
-      p.all_white = TIFFReadScanline(tiff, row.data(), y, 0) >= 0 &&
-                    std::all_of(row.begin(), row.end(), [](unsigned char b) { return b == 0; });
+    p.decodes = p.height > 0;
+    for (std::uint32_t y = 0; y < p.height && p.decodes; ++y) {
+      p.decodes = TIFFReadScanline(tiff, row.data(), y, 0) >= 0;
+      p.has_ink =
+          p.has_ink || std::any_of(row.begin(), row.end(), [](unsigned char b) { return b != 0; });
     }
     pages.push_back(p);
   } while (TIFFReadDirectory(tiff));
@@ -118,11 +120,12 @@ TEST(PageFormatsE2e, FaxTiffPagesAreOneBilevelA4PageAtTheJobsResolution) {
     EXPECT_EQ(p.unit, RESUNIT_INCH);
     EXPECT_FLOAT_EQ(p.x_res, c.x_res);
     EXPECT_FLOAT_EQ(p.y_res, c.y_res);
-    EXPECT_TRUE(p.all_white);
+    EXPECT_TRUE(p.decodes);
+    EXPECT_TRUE(p.has_ink);
   }
 }
 
-TEST(PageFormatsE2e, APngPageIsOneWhiteA4ImageAtTheJobsResolution) {
+TEST(PageFormatsE2e, APngPageIsOneBlackAndWhiteA4ImageAtTheJobsResolution) {
   struct Case {
     std::int16_t y_resolution;
     std::uint32_t width, height;
@@ -138,12 +141,14 @@ TEST(PageFormatsE2e, APngPageIsOneWhiteA4ImageAtTheJobsResolution) {
     ASSERT_NE(png_image_begin_read_from_file(&image, page.c_str()), 0) << image.message;
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
-    // Read as grey: a blank page, like a bilevel one, has nothing but white.
+    // Read as grey: a page of a bilevel printer holds black and white only, and some black.
     image.format = PNG_FORMAT_GRAY;
     std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0)
         << image.message;
-    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](png_byte b) { return b == 255; }));
+    EXPECT_TRUE(
+        std::all_of(pixels.begin(), pixels.end(), [](png_byte b) { return b == 0 || b == 255; }));
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](png_byte b) { return b == 0; }));
   }
 }
 

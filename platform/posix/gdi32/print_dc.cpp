@@ -24,7 +24,7 @@ int NextJobId() {
 }  // namespace
 
 PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
-    : printer_(std::move(printer)), settings_(settings) {
+    : DeviceContext(false), printer_(std::move(printer)), settings_(settings) {
   geometry_.width = PageWidthPixels(settings_);
   geometry_.height = PageHeightPixels(settings_);
   geometry_.dpi_x = DrawingResolution(settings_);
@@ -36,6 +36,14 @@ PrintDc::~PrintDc() { DropJob(); }
 
 void PrintDc::AppendRecord(const nlohmann::json& record) {
   if (writer_ != nullptr && !writer_->Record(record)) job_failed_ = true;
+}
+
+std::optional<DrawSurface> PrintDc::Surface() {
+  if (!in_page()) return std::nullopt;
+  DrawSurface surface;
+  surface.cr = cairo_;
+  surface.bilevel = bilevel();
+  return surface;
 }
 
 int PrintDc::GetDeviceCaps(int index) const {
@@ -181,7 +189,7 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR /*output*/, const DEVMODEA* i
 
 BOOL DeleteDC(HDC dc) {
   HANDLE handle = reinterpret_cast<HANDLE>(dc);
-  if (ObjectAs<PrintDc>(handle) == nullptr || !CloseObject(handle)) {
+  if (ObjectAs<DeviceContext>(handle) == nullptr || !CloseObject(handle)) {
     SetError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

@@ -7,7 +7,8 @@
 // StartDocA needs lpszOutput (the job file) and returns a positive job id; StartPage opens a
 // white RGB24 cairo page, EndPage hands it to the format's writer, EndDoc completes the job
 // file and renames it onto lpszOutput. A call out of order returns SP_ERROR and changes
-// nothing; DeleteDC in the middle of a job drops it, leaving no file.
+// nothing; DeleteDC in the middle of a job drops it, leaving no file. DeleteDC deletes memory
+// device contexts (memory_dc.h) too.
 #ifndef MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
 #define MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
 
@@ -21,11 +22,12 @@
 #include "platform/posix/base/kernel_object.h"
 #include "platform/posix/faxdrv/page_writer.h"
 #include "platform/posix/faxdrv/safe_output.h"
+#include "platform/posix/gdi32/device_context.h"
 #include "platform/posix/winspool/printer_settings.h"
 
 namespace plat::posix {
 
-class PrintDc : public KernelObject {
+class PrintDc : public DeviceContext {
  public:
   PrintDc(PrinterInfo printer, PageSettings settings);
   ~PrintDc() override;
@@ -49,6 +51,10 @@ class PrintDc : public KernelObject {
 
   // Adds one record to the job (kept by the records format only; ignored outside a job).
   void AppendRecord(const nlohmann::json& record);
+
+  // Drawing goes to the open page (not antialiased when bilevel()); none between pages.
+  std::optional<DrawSurface> Surface() override;
+  void Record(const nlohmann::json& record) override { AppendRecord(record); }
 
   int GetDeviceCaps(int index) const;
   int StartDoc(const DOCINFOA* doc_info);

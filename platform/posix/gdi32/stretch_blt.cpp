@@ -1,0 +1,131 @@
+// StretchBlt(SRCCOPY) from a memory device context's bitmap.
+//
+// Extents: a rectangle of extent w >= 0 at x covers x .. x + w - 1; a negative w covers
+// x + w + 1 .. x. When the source and destination extents of an axis differ in sign, the copy
+// is mirrored on that axis. Scaling follows the default stretch mode, BLACKONWHITE: destination
+// pixel k of n takes the source pixels from k * m / n up to (k + 1) * m / n (at least one) of
+// the m source pixels; enlarging repeats pixels, shrinking ANDs the pixels it merges, so black
+// survives. Destination pixels off the surface, and source pixels off the bitmap, are left out.
+// On bilevel pages each pixel becomes the nearer of black and white.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/posix/base/last_error.h"
+#include "platform/posix/gdi32/device_context.h"
+#include "platform/posix/gdi32/gdi_drawing.h"
+#include "platform/posix/gdi32/gdi_records.h"
+#include "platform/posix/gdi32/surface_pixels.h"
+
+namespace plat::posix {
+namespace {
+
+// The pixels an origin and extent cover along one axis.
+struct Extent {
+  std::int64_t first = 0;
+  std::int64_t count = 0;
+};
+
+Extent Covered(int origin, int extent) {
+  if (extent >= 0) return {origin, extent};
+  return {std::int64_t{origin} + extent + 1, -std::int64_t{extent}};
+}
+
+// Source pixels [begin, end) behind one destination pixel, already mirrored and clipped to the
+// bitmap (empty when none lies on it).
+struct SourceRun {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+};
+
+// For each destination pixel of `dest` that lies in [0, limit): its offset and its source run.
+struct AxisMap {
+  std::int64_t first_offset = 0;  // destination offset of runs[0]
+  std::vector<SourceRun> runs;
+};
+
+AxisMap MapAxis(Extent dest, Extent source, bool mirrored, std::int64_t limit,
+                std::int64_t source_limit) {
+  AxisMap map;
+  const std::int64_t lo = std::max<std::int64_t>(0, -dest.first);
+  const std::int64_t hi = std::min<std::int64_t>(dest.count, limit - dest.first);
+  map.first_offset = lo;
+  for (std::int64_t k = lo; k < hi; ++k) {
+    const std::int64_t begin = k * source.count / dest.count;
+    const std::int64_t end = std::max(begin + 1, (k + 1) * source.count / dest.count);
+    // Mirrored, the run [begin, end) counts from the far end.
+    std::int64_t a = mirrored ? source.count - end : begin;
+    std::int64_t b = mirrored ? source.count - begin : end;
+    a = std::clamp<std::int64_t>(source.first + a, 0, source_limit);
+    b = std::clamp<std::int64_t>(source.first + b, 0, source_limit);
+    map.runs.push_back({a, std::max(a, b)});
+  }
+  return map;
+}
+
+void Copy(const BitmapObject& bitmap, const AxisMap& columns, const AxisMap& rows, Extent dest_x,
+          Extent dest_y, SurfacePixels& pixels) {
+  for (std::size_t r = 0; r < rows.runs.size(); ++r) {
+    const SourceRun& row_run = rows.runs[r];
+    if (row_run.begin == row_run.end) continue;
+    const int y = static_cast<int>(dest_y.first + rows.first_offset + static_cast<int>(r));
+    for (std::size_t c = 0; c < columns.runs.size(); ++c) {
+      const SourceRun& column_run = columns.runs[c];
+      if (column_run.begin == column_run.end) continue;
+      std::uint32_t merged = 0xFFFFFFu;
+      for (std::int64_t sy = row_run.begin; sy < row_run.end; ++sy) {
+        for (std::int64_t sx = column_run.begin; sx < column_run.end; ++sx) {
+          merged &= bitmap.pixel(static_cast<int>(sx), static_cast<int>(sy));
+        }
+      }
+      pixels.Put(static_cast<int>(dest_x.first + columns.first_offset + static_cast<int>(c)), y,
+                 merged & 0xFFFFFFu);
+    }
+  }
+}
+
+}  // namespace
+
+BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_height, HDC source,
+                int source_x, int source_y, int source_width, int source_height, DWORD rop) {
+  DeviceContext* target = DcFromHandle(dest);
+  DeviceContext* origin = DcFromHandle(source);
+  if (target == nullptr || origin == nullptr || origin->state().bitmap() == nullptr) {
+    SetError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (rop != SRCCOPY) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::optional<DrawSurface> surface = target->Surface();
+  if (!surface) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  target->Record(StretchBltRecord(dest_x, dest_y, dest_width, dest_height, source_x, source_y,
+                                  source_width, source_height, rop));
+  if (surface->cr == nullptr || dest_width == 0 || dest_height == 0 || source_width == 0 ||
+      source_height == 0) {
+    return TRUE;
+  }
+  const BitmapObject& bitmap = *origin->state().bitmap();
+  SurfacePixels pixels(cairo_get_target(surface->cr), surface->bilevel);
+  const Extent dx = Covered(dest_x, dest_width);
+  const Extent dy = Covered(dest_y, dest_height);
+  const AxisMap columns =
+      MapAxis(dx, Covered(source_x, source_width), (dest_width < 0) != (source_width < 0),
+              pixels.width(), bitmap.width());
+  const AxisMap rows =
+      MapAxis(dy, Covered(source_y, source_height), (dest_height < 0) != (source_height < 0),
+              pixels.height(), bitmap.height());
+  if (origin == target) {  // a bitmap copied onto itself: read from a copy
+    const BitmapObject copy(bitmap.width(), bitmap.height(), bitmap.pixels());
+    Copy(copy, columns, rows, dx, dy, pixels);
+  } else {
+    Copy(bitmap, columns, rows, dx, dy, pixels);
+  }
+  return TRUE;
+}
+
+}  // namespace plat::posix
