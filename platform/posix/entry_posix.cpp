@@ -6,6 +6,7 @@
 
 #include "app/make_cover_main.h"
 #include "platform/platform.h"
+#include "platform/posix/gdi32/font_face.h"
 #include "platform/posix/kernel32/module.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +21,10 @@ int main(int argc, char** argv) {
     tail += argv[i];
   }
   constexpr int kShowNormal = 1;
-  return MakeCoverMain(plat::posix::ProgramInstance(), nullptr, tail.data(), kShowNormal);
+  const int exit_code =
+      MakeCoverMain(plat::posix::ProgramInstance(), nullptr, tail.data(), kShowNormal);
+  // The run has deleted its device contexts and fonts: give the font libraries' process-wide
+  // caches back, so that a leak checker sees every byte returned.
+  plat::posix::RealizedFont::ReleaseAll();
+  return exit_code;
 }
