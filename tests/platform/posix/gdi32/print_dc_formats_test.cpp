@@ -2,6 +2,7 @@
 // with libtiff and libpng, and with independent tools where they are installed (tiffinfo,
 // HylaFAX's tiffcheck, pdfinfo, pdftotext, pdftoppm, Ghostscript).
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tiffio.h>
@@ -389,6 +390,18 @@ TEST_F(PrintDcFormatsTest, FaxTiffsReadCleanlyInTiffinfo) {
     EXPECT_EQ(r.err, "");
   }
 }
+
+// cairo's font caches and fontconfig's configuration, which text drawing fills, are released
+// when the tests end, so a leak check sees only what the code under test keeps.
+class FontCaches : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+const ::testing::Environment* const kFontCaches =
+    ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 // Text drawn with cairo's own font calls, as the GDI text calls draw it.
 void DrawTitle(posix::PrintDc& dc) {
