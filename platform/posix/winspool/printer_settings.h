@@ -26,6 +26,7 @@
 
 namespace plat::posix {
 
+// The values are kept in the driver's private DEVMODEA bytes: a new format goes at the end.
 enum class PageFormat { kTiffG4, kTiffG3, kPng, kRecords, kUnknown, kPdf, kPs };
 
 // Reads a Format value ("tiff-g4", ...; case-insensitive; empty gives tiff-g4).
