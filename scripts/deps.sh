@@ -7,13 +7,13 @@ packages=(
   cmake g++ make pkg-config
   libsqlite3-dev sqlite3
   libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-liberation2 fonts-noto-cjk
-  libtiff-dev libtiff-tools libpng-dev imagemagick python3 file
+  libtiff-dev libtiff-tools libpng-dev imagemagick python3 file poppler-utils ghostscript
   libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
 )
 if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(wine wine64 ghostscript)
+  packages+=(wine wine64)
 fi
 
 missing=()

@@ -15,6 +15,7 @@ build_and_test() {
   shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
+  ./scripts/fetch-tiffcheck.sh "$dir" || echo "(the Class F pages are not checked with tiffcheck)"
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs"
 }
 

@@ -42,6 +42,7 @@ std::vector<fs::path> TempFiles(const mctest::TempRoot& root, const std::string&
 TEST(FileSizeLimitTest, APageOverTheLimitIsAbandonedAndTheRunEndsCleanly) {
   struct Case {
     const char* format;
+    const char* printer_lines;
     std::int16_t paper;  // square paper, tenths of a millimetre
     rlim_t limit;
     // The registry needs about 32 KiB (its shared-memory index); under a smaller limit its
@@ -49,16 +50,16 @@ TEST(FileSizeLimitTest, APageOverTheLimitIsAbandonedAndTheRunEndsCleanly) {
     bool registry_writable;
   };
   // A blank A4 page takes about 540 bytes as TIFF G4 and 190 as records, far less than the
-  // registry needs; a blank 600 mm square page takes about 76 KB as PNG.
+  // registry needs; a blank 600 mm square page takes about 52 KB as colour PNG.
   const Case kCases[] = {
-      {"png", 6000, 48 * 1024, true},
-      {"tiff-g4", 2100, 128, false},
-      {"records", 2100, 128, false},
+      {"png", "Color=1\n", 6000, 48 * 1024, true},
+      {"tiff-g4", "", 2100, 128, false},
+      {"records", "", 2100, 128, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.format);
     mctest::TempRoot root;
-    mctest::AddPrinter(root.path(), "Fax1", c.format);
+    mctest::AddPrinter(root.path(), "Fax1", c.format, c.printer_lines);
     mctest::Job job;
     job.paper_width = c.paper;
     job.paper_length = c.paper;

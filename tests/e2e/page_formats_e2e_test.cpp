@@ -1,6 +1,7 @@
 // The page file that the built program spools for each page format of the emulated printer,
-// read back with libtiff and libpng: one bilevel page of A4 at the job's resolution, every row
-// decodable, with ink on it (the title and the footer rule of the page).
+// read back with libtiff and libpng: one bilevel page of A4 at the job's resolution (tiff-g3 as
+// TIFF Class F), every row decodable, with ink on it (the title and the footer rule of the
+// page); or one PDF or PostScript page.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tiffio.h>
@@ -95,8 +96,9 @@ TEST(PageFormatsE2e, FaxTiffPagesAreOneBilevelA4PageAtTheJobsResolution) {
   };
   const Case cases[] = {
       {"tiff-g4", 200, 1653, 2338, 200, 200, COMPRESSION_CCITTFAX4},
-      {"tiff-g3", 200, 1653, 2338, 200, 200, COMPRESSION_CCITTFAX3},
-      {"tiff-g3", 98, 810, 1145, 98, 98, COMPRESSION_CCITTFAX3},
+      // Class F: fax rows of 1728 pixels at 204 dpi, 196 or 98 lines per inch.
+      {"tiff-g3", 200, 1728, 2291, 204, 196, COMPRESSION_CCITTFAX3},
+      {"tiff-g3", 98, 1728, 1145, 204, 98, COMPRESSION_CCITTFAX3},
       // Fine mode: drawn at 196 lines per inch, every row sent twice.
       {"tiff-g4", 392, 1620, 2291 * 2, 196, 392, COMPRESSION_CCITTFAX4},
   };
@@ -115,7 +117,7 @@ TEST(PageFormatsE2e, FaxTiffPagesAreOneBilevelA4PageAtTheJobsResolution) {
     EXPECT_EQ(p.photometric, PHOTOMETRIC_MINISWHITE);
     EXPECT_EQ(p.compression, c.compression);
     if (c.compression == COMPRESSION_CCITTFAX3) {
-      EXPECT_NE(p.group3_options & GROUP3OPT_2DENCODING, 0u);
+      EXPECT_EQ(p.group3_options, 0u);  // 1-D
     }
     EXPECT_EQ(p.unit, RESUNIT_INCH);
     EXPECT_FLOAT_EQ(p.x_res, c.x_res);
@@ -149,6 +151,33 @@ TEST(PageFormatsE2e, APngPageIsOneBlackAndWhiteA4ImageAtTheJobsResolution) {
     EXPECT_TRUE(
         std::all_of(pixels.begin(), pixels.end(), [](png_byte b) { return b == 0 || b == 255; }));
     EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](png_byte b) { return b == 0; }));
+  }
+}
+
+TEST(PageFormatsE2e, PdfAndPsJobsAreOneWholeDocumentOfOnePage) {
+  struct Case {
+    const char* format;
+    const char* starts;
+    const char* page_mark;
+    const char* ends;
+  };
+  const Case cases[] = {
+      {"pdf", "%PDF-", "/Type /Page ", "%%EOF\n"},  // "/Type /Pages" is the page tree
+      {"ps", "%!PS-Adobe-3.0\n", "\n%%Page: ", "%%EOF\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const mctest::TempRoot root;
+    const fs::path page = PrintOnePage(root, c.format, 196);
+    ASSERT_FALSE(page.empty()) << "not exactly one page file";
+    const std::string text = mctest::ReadWholeFile(page);
+    EXPECT_EQ(text.rfind(c.starts, 0), 0u);
+    const std::string ends = c.ends;
+    EXPECT_TRUE(text.size() > ends.size() &&
+                text.compare(text.size() - ends.size(), ends.size(), ends) == 0);
+    const std::size_t first = text.find(c.page_mark);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find(c.page_mark, first + 1), std::string::npos);
   }
 }
 

@@ -2,20 +2,33 @@
 
 namespace plat::posix {
 
-bool IsBilevel(PageFormat format) {
-  return format == PageFormat::kTiffG4 || format == PageFormat::kTiffG3;
+bool IsBilevel(const PrinterInfo& printer) {
+  switch (printer.format) {
+    case PageFormat::kTiffG4:
+    case PageFormat::kTiffG3:
+      return true;
+    case PageFormat::kPng:
+      return !printer.offers_color;
+    default:
+      return false;
+  }
 }
 
-std::unique_ptr<PageWriter> MakePageWriter(PageFormat format, SafeOutputFile& file) {
-  switch (format) {
+std::unique_ptr<PageWriter> MakePageWriter(const PrinterInfo& printer, const PageGeometry& geometry,
+                                           SafeOutputFile& file) {
+  switch (printer.format) {
     case PageFormat::kTiffG4:
-      return MakeTiffFaxWriter(file, true);
+      return MakeTiffG4Writer(geometry, file);
     case PageFormat::kTiffG3:
-      return MakeTiffFaxWriter(file, false);
+      return MakeTiffClassFWriter(geometry, file);
     case PageFormat::kPng:
-      return MakePngWriter(file);
+      return MakePngWriter(geometry, file, printer.offers_color);
+    case PageFormat::kPdf:
+      return MakeVectorWriter(geometry, file, false);
+    case PageFormat::kPs:
+      return MakeVectorWriter(geometry, file, true);
     case PageFormat::kRecords:
-      return MakeRecordsWriter(file);
+      return MakeRecordsWriter(geometry, file);
     case PageFormat::kUnknown:
       break;
   }

@@ -1,7 +1,12 @@
-// Writers of the emulated driver's job files, one per page format. A writer receives each
-// finished page (an RGB24 cairo surface drawn at the page's drawing resolution) and, for the
-// records format, every record of the job; Finish() completes the file's contents. The
-// SafeOutputFile it writes to is committed by the caller.
+// Writers of the emulated driver's job files, one per page format. A writer is made for one
+// job and owns the surface its pages are drawn on: BeginPage hands out the next page, cleared to
+// paper and drawn in device pixels of the job's PageGeometry; EndPage writes what was drawn on
+// it. For the records format the writer also receives every record of the job. Finish()
+// completes the file's contents; the SafeOutputFile it writes to is committed by the caller.
+//
+// The surfaces: bilevel formats (tiff-g4, tiff-g3, png of a printer without colour) draw on an
+// ink page (ink_page.h: CAIRO_FORMAT_A1, coverage is ink); colour png and records on an RGB24
+// image; pdf and ps on a cairo PDF or PostScript surface whose unit is the device pixel.
 #ifndef MAKECOVER_PLATFORM_POSIX_FAXDRV_PAGE_WRITER_H_
 #define MAKECOVER_PLATFORM_POSIX_FAXDRV_PAGE_WRITER_H_
 
@@ -30,20 +35,32 @@ class PageWriter {
   virtual bool TakesAnotherPage(int /*pages*/) const { return true; }
   // One record of the job, in call order; only the records format keeps them.
   virtual bool Record(const nlohmann::json& /*record*/) { return true; }
-  virtual bool WritePage(cairo_surface_t* page, const PageGeometry& geometry) = 0;
+  // The next page's surface, cleared; it stays the writer's. Null when it cannot be made.
+  virtual cairo_surface_t* BeginPage() = 0;
+  // Writes the page drawn on the surface BeginPage gave (no cairo context may still draw on it).
+  virtual bool EndPage() = 0;
   virtual bool Finish() = 0;
 };
 
-// Whether pages of `format` are written in black and white only.
-bool IsBilevel(PageFormat format);
+// Whether `printer` writes its pages in black and white only (drawing should not antialias).
+bool IsBilevel(const PrinterInfo& printer);
 
-// The writer for `format` (null for an unknown format). `file` outlives the writer.
-std::unique_ptr<PageWriter> MakePageWriter(PageFormat format, SafeOutputFile& file);
+// The writer for `printer`'s format (null for an unknown format). `file` outlives the writer.
+std::unique_ptr<PageWriter> MakePageWriter(const PrinterInfo& printer, const PageGeometry& geometry,
+                                           SafeOutputFile& file);
 
-std::unique_ptr<PageWriter> MakeRecordsWriter(SafeOutputFile& file);
-std::unique_ptr<PageWriter> MakePngWriter(SafeOutputFile& file);
-// CCITT Group 4 (`group4`) or Group 3 with 2-D coding.
-std::unique_ptr<PageWriter> MakeTiffFaxWriter(SafeOutputFile& file, bool group4);
+std::unique_ptr<PageWriter> MakeRecordsWriter(const PageGeometry& geometry, SafeOutputFile& file);
+// 1-bit greyscale, or RGB when `colour`.
+std::unique_ptr<PageWriter> MakePngWriter(const PageGeometry& geometry, SafeOutputFile& file,
+                                          bool colour);
+// CCITT Group 4 at the drawing resolution.
+std::unique_ptr<PageWriter> MakeTiffG4Writer(const PageGeometry& geometry, SafeOutputFile& file);
+// TIFF Class F: Group 3 1-D, laid out by class_f_layout.h.
+std::unique_ptr<PageWriter> MakeTiffClassFWriter(const PageGeometry& geometry,
+                                                 SafeOutputFile& file);
+// One page as a PDF document, or as a PostScript document (`postscript`).
+std::unique_ptr<PageWriter> MakeVectorWriter(const PageGeometry& geometry, SafeOutputFile& file,
+                                             bool postscript);
 
 }  // namespace plat::posix
 

@@ -1,14 +1,17 @@
-// The records format: one JSON object per line, in call order.
+// The records format: one JSON object per line, in call order. Pages are still drawn (on an
+// RGB24 page) so that drawing behaves as it does for the other formats.
 #include <nlohmann/json.hpp>
 
 #include "platform/posix/faxdrv/page_writer.h"
+#include "platform/posix/faxdrv/rgb_page.h"
 
 namespace plat::posix {
 namespace {
 
 class RecordsWriter : public PageWriter {
  public:
-  explicit RecordsWriter(SafeOutputFile& file) : file_(file) {}
+  RecordsWriter(const PageGeometry& geometry, SafeOutputFile& file)
+      : geometry_(geometry), file_(file) {}
 
   bool Record(const nlohmann::json& record) override {
     // Text that is not valid UTF-8 is replaced rather than refused.
@@ -16,17 +19,24 @@ class RecordsWriter : public PageWriter {
     line += '\n';
     return file_.Write(line.data(), line.size());
   }
-  bool WritePage(cairo_surface_t*, const PageGeometry&) override { return true; }
+  cairo_surface_t* BeginPage() override {
+    if (!page_.made() && !page_.Make(geometry_.width, geometry_.height)) return nullptr;
+    page_.Clear();
+    return page_.surface();
+  }
+  bool EndPage() override { return true; }
   bool Finish() override { return true; }
 
  private:
+  PageGeometry geometry_;
   SafeOutputFile& file_;
+  RgbPage page_;
 };
 
 }  // namespace
 
-std::unique_ptr<PageWriter> MakeRecordsWriter(SafeOutputFile& file) {
-  return std::make_unique<RecordsWriter>(file);
+std::unique_ptr<PageWriter> MakeRecordsWriter(const PageGeometry& geometry, SafeOutputFile& file) {
+  return std::make_unique<RecordsWriter>(geometry, file);
 }
 
 }  // namespace plat::posix

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/gdi32/faceless_font.h"
@@ -32,6 +33,8 @@ using RealizedKey = std::tuple<std::string, LONG, int, unsigned>;
 
 std::mutex realized_mutex;
 std::map<RealizedKey, std::shared_ptr<const RealizedFont>> realized;
+// Every font made, to tell whether any is still held when the libraries are to be given back.
+std::vector<std::weak_ptr<const RealizedFont>> made;
 
 // The face name up to its first NUL, never past the field.
 std::string FaceName(const LOGFONTA& logfont) {
@@ -70,6 +73,8 @@ std::shared_ptr<const RealizedFont> RealizedFont::Realize(const LOGFONTA& logfon
   if (found != realized.end()) return found->second;
   if (realized.size() >= kMaxRealizedFonts) realized.clear();
   std::shared_ptr<const RealizedFont> font = RealizeNew(request, height);
+  std::erase_if(made, [](const std::weak_ptr<const RealizedFont>& f) { return f.expired(); });
+  made.push_back(font);
   realized.emplace(std::move(key), font);
   return font;
 }
@@ -78,6 +83,13 @@ void RealizedFont::ReleaseAll() {
   {
     const std::lock_guard<std::mutex> lock(realized_mutex);
     realized.clear();
+    // A font still held (by a GDI object that was never deleted) keeps using FreeType, fontconfig
+    // and cairo's font caches: they stay until the process ends.
+    const bool held =
+        std::any_of(made.begin(), made.end(),
+                    [](const std::weak_ptr<const RealizedFont>& f) { return !f.expired(); });
+    if (held) return;
+    made.clear();
   }
   ReleaseFontFileBytes();
   ReleaseFreeTypeLibrary();

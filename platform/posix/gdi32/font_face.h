@@ -30,8 +30,9 @@ class RealizedFont {
 
   // Forgets every realised font and looked-up face and releases what the font libraries keep
   // for the process (fontconfig's FcFini, cairo's static data), for leak checkers at the end of
-  // a process. Only while no font, cairo surface or context is held any more; a later Realize
-  // starts again.
+  // a process. While a realised font is still held (a GDI font never deleted), only the cache is
+  // dropped and the libraries stay. No cairo surface or context may be held any more; a later
+  // Realize starts again.
   static void ReleaseAll();
 
   virtual int height() const = 0;  // cell height in pixels (tmHeight)

@@ -72,7 +72,7 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   std::unique_ptr<SafeOutputFile> file =
       SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput));
   if (file == nullptr) return SP_ERROR;
-  std::unique_ptr<PageWriter> writer = MakePageWriter(printer_.format, *file);
+  std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file);
   if (writer == nullptr) {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
@@ -92,16 +92,17 @@ int PrintDc::StartPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, geometry_.width, geometry_.height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
+  cairo_surface_t* surface = writer_->BeginPage();
+  if (surface == nullptr) {
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return SP_ERROR;
   }
   cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(cr);
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
+    return SP_ERROR;
+  }
   cairo_set_source_rgb(cr, 0, 0, 0);
   if (bilevel()) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -127,10 +128,9 @@ int PrintDc::EndPage() {
     return SP_ERROR;
   }
   AppendRecord({{"op", "EndPage"}});
-  cairo_surface_flush(surface_);
-  if (!writer_->WritePage(surface_, geometry_)) job_failed_ = true;
+  ClosePage();  // the writer reads the page once nothing draws on it
+  if (!writer_->EndPage()) job_failed_ = true;
   ++pages_;
-  ClosePage();
   return job_failed_ ? SP_ERROR : 1;
 }
 
@@ -151,9 +151,8 @@ int PrintDc::EndDoc() {
 
 void PrintDc::ClosePage() {
   if (cairo_ != nullptr) cairo_destroy(cairo_);
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
   cairo_ = nullptr;
-  surface_ = nullptr;
+  surface_ = nullptr;  // the writer's
 }
 
 void PrintDc::DropJob() {

@@ -4,11 +4,11 @@
 // A DC's page follows its settings (the printer's, merged with the DEVMODEA handed to
 // CreateDCA): it is drawn at the drawing resolution (the asked one, 392 drawn at 196) in both
 // directions, width and height are paper × resolution / 254 pixels, swapped for landscape.
-// StartDocA needs lpszOutput (the job file) and returns a positive job id; StartPage opens a
-// white RGB24 cairo page, EndPage hands it to the format's writer, EndDoc completes the job
-// file and renames it onto lpszOutput. A call out of order returns SP_ERROR and changes
-// nothing; DeleteDC in the middle of a job drops it, leaving no file. DeleteDC deletes memory
-// device contexts (memory_dc.h) too.
+// StartDocA needs lpszOutput (the job file) and returns a positive job id; StartPage opens the
+// next page on the surface the format's writer keeps for it (page_writer.h), cleared to paper,
+// EndPage hands it back to be written, EndDoc completes the job file and renames it onto
+// lpszOutput. A call out of order returns SP_ERROR and changes nothing; DeleteDC in the middle
+// of a job drops it, leaving no file. DeleteDC deletes memory device contexts (memory_dc.h) too.
 #ifndef MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
 #define MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
 
@@ -38,14 +38,17 @@ class PrintDc : public DeviceContext {
   const PageSettings& settings() const { return settings_; }
   const PageGeometry& geometry() const { return geometry_; }
   // Pages are written in black and white: drawing should not antialias.
-  bool bilevel() const { return IsBilevel(printer_.format); }
+  bool bilevel() const { return IsBilevel(printer_); }
   bool in_document() const { return file_ != nullptr; }
   bool in_page() const { return cairo_ != nullptr; }
   // The open (or last) job's document name and lpszOutput as StartDocA was given them.
   const std::string& doc_name() const { return doc_name_; }
   const std::string& output() const { return output_; }
 
-  // The open page, drawn in device pixels; null outside StartPage..EndPage.
+  // The open page, drawn in device pixels; null outside StartPage..EndPage. On a bilevel page
+  // the surface is an ink page (CAIRO_FORMAT_A1): whatever drawing covers is ink, in any
+  // colour, so paper (white) is drawn with CAIRO_OPERATOR_CLEAR. The surface may carry a
+  // device scale (tiff-g3 pages, pdf, ps): draw in device pixels all the same.
   cairo_t* cairo() const { return cairo_; }
   cairo_surface_t* surface() const { return surface_; }
 

@@ -5,7 +5,7 @@
 //
 //   [Fax1]
 //   Driver=VZ 5220DX (FAX) Driver
-//   Format=tiff-g4        ; tiff-g4 (default), tiff-g3, png, records
+//   Format=tiff-g4        ; tiff-g4 (default), tiff-g3, png, pdf, ps, records
 //   PaperSize=9           ; DMPAPER_* code, default 9 (A4)
 //   PaperWidth=2100       ; tenths of a millimetre, default from PaperSize
 //   PaperLength=2970
@@ -26,7 +26,8 @@
 
 namespace plat::posix {
 
-enum class PageFormat { kTiffG4, kTiffG3, kPng, kRecords, kUnknown };
+// The values are kept in the driver's private DEVMODEA bytes: a new format goes at the end.
+enum class PageFormat { kTiffG4, kTiffG3, kPng, kRecords, kUnknown, kPdf, kPs };
 
 // Reads a Format value ("tiff-g4", ...; case-insensitive; empty gives tiff-g4).
 PageFormat ParsePageFormat(std::string_view text);

@@ -48,33 +48,29 @@ struct JobResult {
 
 // One job of one page (a white page with a black bar, 400 x 400 pixels) to `target`, under a
 // limit of `limit` bytes.
-JobResult WriteJob(PageFormat format, const std::string& target, rlim_t limit) {
-  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 400);
-  cairo_t* cr = cairo_create(page);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, 40, 40, 320, 60);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-
+JobResult WriteJob(const plat::posix::PrinterInfo& printer, const std::string& target,
+                   rlim_t limit) {
   JobResult result;
-  {
-    FileSizeLimit guard(limit);
-    std::unique_ptr<plat::posix::SafeOutputFile> file = plat::posix::SafeOutputFile::Create(target);
-    if (file != nullptr) {
-      std::unique_ptr<plat::posix::PageWriter> writer = plat::posix::MakePageWriter(format, *file);
-      const nlohmann::json record = {{"op", "StartDoc"}, {"output", target}};
-      plat::posix::PageGeometry geometry{400, 400, 200, 200, 1};
-      result.pages_written = writer->Record(record);
-      result.pages_written = writer->WritePage(page, geometry) && result.pages_written;
-      result.finished = writer->Finish();
-      writer.reset();
-      if (!result.pages_written || !result.finished) file->Fail();
-      result.committed = file->Commit();
-    }
+  FileSizeLimit guard(limit);
+  std::unique_ptr<plat::posix::SafeOutputFile> file = plat::posix::SafeOutputFile::Create(target);
+  if (file == nullptr) return result;
+  const plat::posix::PageGeometry geometry{400, 400, 200, 200, 1};
+  std::unique_ptr<plat::posix::PageWriter> writer =
+      plat::posix::MakePageWriter(printer, geometry, *file);
+  const nlohmann::json record = {{"op", "StartDoc"}, {"output", target}};
+  result.pages_written = writer->Record(record);
+  cairo_surface_t* page = writer->BeginPage();
+  if (page != nullptr) {
+    cairo_t* cr = cairo_create(page);
+    cairo_rectangle(cr, 40, 40, 320, 60);
+    cairo_fill(cr);
+    cairo_destroy(cr);
   }
-  cairo_surface_destroy(page);
+  result.pages_written = page != nullptr && writer->EndPage() && result.pages_written;
+  result.finished = writer->Finish();
+  writer.reset();
+  if (!result.pages_written || !result.finished) file->Fail();
+  result.committed = file->Commit();
   return result;
 }
 
@@ -82,27 +78,39 @@ TEST(PageWriterTest, AJobCutShortByTheFileSizeLimitIsNeverCommitted) {
   const struct {
     const char* what;
     PageFormat format;
-    // libtiff writes through a descriptor of its own: only the writer sees its failures.
+    bool colour;
+    // cairo's PostScript surface keeps its pages until the document is finished.
+    bool page_reports_it;
+    // libtiff writes through a descriptor of its own, and cairo's vector surfaces write the
+    // rest of their document as they finish: only the writer sees those failures.
     bool finish_reports_it;
   } kCases[] = {
-      {"tiff-g4", PageFormat::kTiffG4, true},
-      {"tiff-g3", PageFormat::kTiffG3, true},
-      {"png", PageFormat::kPng, false},
-      {"records", PageFormat::kRecords, false},
+      {"tiff-g4", PageFormat::kTiffG4, false, true, true},
+      {"tiff-g3", PageFormat::kTiffG3, false, true, true},
+      {"png", PageFormat::kPng, false, true, false},
+      {"colour png", PageFormat::kPng, true, true, false},
+      {"pdf", PageFormat::kPdf, false, true, true},
+      {"ps", PageFormat::kPs, false, false, true},
+      {"records", PageFormat::kRecords, false, true, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     mctest::TempRoot root;
     const fs::path target = root / "job";
+    plat::posix::PrinterInfo printer;
+    printer.format = c.format;
+    printer.offers_color = c.colour;
 
-    const JobResult whole = WriteJob(c.format, target.string(), RLIM_INFINITY);
+    const JobResult whole = WriteJob(printer, target.string(), RLIM_INFINITY);
     ASSERT_TRUE(whole.pages_written && whole.finished && whole.committed);
     const auto size = fs::file_size(target);
     fs::remove(target);
 
     // The limit cuts the job well inside its first page.
-    const JobResult cut = WriteJob(c.format, target.string(), size / 4);
-    EXPECT_FALSE(cut.pages_written);
+    const JobResult cut = WriteJob(printer, target.string(), size / 4);
+    if (c.page_reports_it) {
+      EXPECT_FALSE(cut.pages_written);
+    }
     if (c.finish_reports_it) {
       EXPECT_FALSE(cut.finished);
     }

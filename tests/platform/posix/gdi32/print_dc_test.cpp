@@ -24,7 +24,7 @@ constexpr char kPrinters[] =
     "[G3]\nFormat=TIFF-G3\n"
     "[Png]\nFormat=png\nColor=1\n"
     "[Rec]\nFormat=records\nYResolution=200\n"
-    "[Pdf later]\nFormat=pdf\n";
+    "[Jpeg]\nFormat=jpeg\n";
 
 class PrintDcTest : public ::testing::Test {
  protected:
@@ -77,7 +77,7 @@ TEST_F(PrintDcTest, RefusesUnknownDriverPrinterOrFormat) {
   EXPECT_EQ(posix::CreateDCA("DISPLAY", "G4", nullptr, nullptr), nullptr);
   EXPECT_EQ(posix::CreateDCA(nullptr, "G4", nullptr, nullptr), nullptr);
   EXPECT_EQ(posix::CreateDCA("WINSPOOL", "Nobody", nullptr, nullptr), nullptr);
-  EXPECT_EQ(posix::CreateDCA("WINSPOOL", "Pdf later", nullptr, nullptr), nullptr);
+  EXPECT_EQ(posix::CreateDCA("WINSPOOL", "Jpeg", nullptr, nullptr), nullptr);
   HDC dc = posix::CreateDCA("winspool", "g4", nullptr, nullptr);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(posix::DeleteDC(dc), TRUE);
@@ -195,7 +195,7 @@ TEST_F(PrintDcTest, FaxTiffDecodesWithTrueTags) {
   } cases[] = {
       {"G4", 200, COMPRESSION_CCITTFAX4, 1653, 2338, 200, 200},
       {"G4", 392, COMPRESSION_CCITTFAX4, 1620, 4582, 196, 392},
-      {"G3", 196, COMPRESSION_CCITTFAX3, 1620, 2291, 196, 196},
+      {"G4", 98, COMPRESSION_CCITTFAX4, 810, 1145, 98, 98},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.printer) + " " + std::to_string(c.y_resolution));
