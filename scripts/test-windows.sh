@@ -98,10 +98,36 @@ probe() {
   "$root/tests/conformance/compare.sh" "$build/probe-linux.txt" "$build/probe-wine.txt"
 }
 
+# The label lines of the probe in other user languages (locales this machine has), each with the
+# code page Wine gives that locale put in the Linux build's system.ini.
+probe_labels() {
+  local locale code_page probe_root status=0 tried=0
+  for locale in de_DE.UTF-8 en_GB.UTF-8 fr_CA.UTF-8 es_MX.UTF-8 pt_BR.UTF-8 ja_JP.UTF-8; do
+    locale -a | grep -qix "${locale%%.*}.utf8" || continue
+    tried=$((tried + 1))
+    code_page=1252
+    [[ $locale == ja_* ]] && code_page=932
+    (cd "$bin" && LC_ALL=$locale wine probe.exe labels) | tr -d '\r' >"$build/labels-wine-$locale.txt" ||
+      return 1
+    probe_root=$(mktemp -d)
+    printf '[System]\nCodePage=%s\n' "$code_page" >"$probe_root/system.ini"
+    (unset TMPDIR; LC_ALL=$locale MAKECOVER_ROOT=$probe_root "$native_probe" labels) \
+      >"$build/labels-linux-$locale.txt" || status=1
+    rm -rf "$probe_root"
+    [ "$status" -eq 0 ] || { echo "   the Linux probe failed in $locale"; return 1; }
+    echo "   $locale:"
+    "$root/tests/conformance/compare.sh" "$build/labels-linux-$locale.txt" \
+      "$build/labels-wine-$locale.txt" || status=1
+  done
+  [ "$tried" -gt 0 ] || echo "   no locale to try (locale -a lists none of them)"
+  return "$status"
+}
+
 step "printer setup" wine "$bin/setup_printer.exe" Fax1
 step "label libraries" bash -c "cd '$bin' && wine label_check.exe >/dev/null"
 step "one page through the Win32 backend" smoke_page
 step "conformance probe" probe
+step "label languages" probe_labels
 step "end-to-end" "$root/tests/win32/e2e.sh" "$bin"
 
 wineserver -k 2>/dev/null || true

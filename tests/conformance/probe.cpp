@@ -364,9 +364,58 @@ void FontExtents() {
   if (dc != nullptr) plat::DeleteDC(dc);
 }
 
+// The text of a label: bytes outside printable ASCII as \xNN, so that lines compare as bytes
+// whatever the code page.
+std::string Escaped(const char* text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char* c = text; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      out += *c;
+    } else {
+      out += "\\x";
+      out += digits[byte >> 4];
+      out += digits[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+// Each label of both label libraries, in full (128 bytes) and cut short (6 bytes), in the
+// user's language and the system code page; a missing id and a library that did not load.
+void LabelStrings() {
+  const plat::UINT ids[] = {2726, 2727, 2728, 2729, 2730, 2731, 2839, 2888, 2725};
+  for (const char* name : {"QEVAREC.DLL", "QEVBREC.DLL"}) {
+    plat::HMODULE library = plat::LoadLibraryA(name);
+    std::printf("label %s: loaded=%s\n", name, library != nullptr ? "yes" : "no");
+    if (library == nullptr) continue;
+    for (const plat::UINT id : ids) {
+      for (const int room : {128, 6}) {
+        char text[128];
+        std::memset(text, 'x', sizeof text);
+        const int result = plat::LoadStringA(library, id, text, room);
+        std::printf("label %s %u room %d: result=%d text=[%s]\n", name, id, room, result,
+                    std::memchr(text, 0, static_cast<std::size_t>(room)) != nullptr
+                        ? Escaped(text).c_str()
+                        : "<no terminator>");
+      }
+    }
+    plat::FreeLibrary(library);
+  }
+  char text[16] = "unchanged";
+  const int result = plat::LoadStringA(nullptr, 2726, text, sizeof text);
+  std::printf("label null module: result=%d text=[%s]\n", result, Escaped(text).c_str());
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "labels": only the label lines, for runs in other user languages.
+  if (argc > 1 && std::strcmp(argv[1], "labels") == 0) {
+    LabelStrings();
+    return 0;
+  }
   RegistryValues();
   RegistryKeyNames();
   TemporaryNames();
@@ -375,5 +424,6 @@ int main() {
   Profiles();
   StringCompare();
   FontExtents();
+  LabelStrings();
   return 0;
 }

@@ -1,5 +1,11 @@
 // Builds tiny PE32 resource libraries in memory for tests: one ".rsrc" section holding string
-// tables (one per block of 16 ids) under a single language.
+// tables (one per block of 16 ids), each under one or more languages.
+//
+// Layout of the resource section, for edits that damage it: the root directory at 0 (one entry,
+// RT_STRING) and the type directory at 24 (one entry per block); then one language directory
+// per block, one data entry (16 bytes) per block and language, and the tables themselves. With
+// one block in one language: the language directory is at 48, the data entry at 72 and the
+// table at 88.
 #ifndef MAKECOVER_TESTS_SUPPORT_PE_BUILDER_H_
 #define MAKECOVER_TESTS_SUPPORT_PE_BUILDER_H_
 
@@ -20,10 +26,20 @@ class PeBuilder {
   static constexpr std::uint32_t kRawData = 0x200;
   static constexpr std::uint32_t kSectionRva = 0x1000;
 
-  // `strings`: id -> UTF-16 text; `language`: the language id of every table.
-  static std::vector<std::uint8_t> Build(const std::map<std::uint32_t, std::u16string>& strings,
-                                         std::uint16_t language = 0x0409) {
-    std::vector<std::uint8_t> rsrc = Resources(strings, language);
+  using Strings = std::map<std::uint32_t, std::u16string>;  // id -> UTF-16 text
+  using Languages = std::map<std::uint16_t, Strings>;       // language id -> its strings
+
+  static constexpr std::uint32_t kLanguageDirectory = 48;
+  static constexpr std::uint32_t kDataEntry = 72;
+  static constexpr std::uint32_t kTable = 88;
+
+  // `strings` under one `language`.
+  static std::vector<std::uint8_t> Build(const Strings& strings, std::uint16_t language = 0x0409) {
+    return Build(Languages{{language, strings}});
+  }
+
+  static std::vector<std::uint8_t> Build(const Languages& languages) {
+    std::vector<std::uint8_t> rsrc = Resources(languages);
     std::vector<std::uint8_t> out(kRawData, 0);
     out[0] = 'M';
     out[1] = 'Z';
@@ -87,42 +103,54 @@ class PeBuilder {
     }
   }
 
-  static std::vector<std::uint8_t> Resources(const std::map<std::uint32_t, std::u16string>& strings,
-                                             std::uint16_t language) {
-    std::map<std::uint32_t, std::vector<std::u16string>> blocks;  // block id -> 16 strings
-    for (const auto& [id, text] : strings) {
-      auto& block = blocks[id / 16 + 1];
-      block.resize(16);
-      block[id % 16] = text;
+  static std::vector<std::uint8_t> Table(const std::vector<std::u16string>& texts) {
+    std::vector<std::uint8_t> table;
+    for (const std::u16string& text : texts) {
+      table.push_back(static_cast<std::uint8_t>(text.size()));
+      table.push_back(static_cast<std::uint8_t>(text.size() >> 8));
+      for (const char16_t c : text) {
+        table.push_back(static_cast<std::uint8_t>(c));
+        table.push_back(static_cast<std::uint8_t>(c >> 8));
+      }
+    }
+    return table;
+  }
+
+  static std::vector<std::uint8_t> Resources(const Languages& languages) {
+    // block id -> language -> its 16 strings
+    std::map<std::uint32_t, std::map<std::uint16_t, std::vector<std::u16string>>> blocks;
+    std::size_t copies = 0;
+    for (const auto& [language, strings] : languages) {
+      for (const auto& [id, text] : strings) {
+        auto& block = blocks[id / 16 + 1][language];
+        if (block.empty()) ++copies;
+        block.resize(16);
+        block[id % 16] = text;
+      }
     }
     const std::size_t n = blocks.size();
-    // root (1 entry), type directory (n entries), n language directories, n data entries.
     const std::size_t type_dir = 24;
     const std::size_t lang_dirs = type_dir + 16 + 8 * n;
-    const std::size_t data_entries = lang_dirs + 24 * n;
-    std::size_t tables = data_entries + 16 * n;
-    std::vector<std::uint8_t> b(tables, 0);
+    const std::size_t data_entries = lang_dirs + 16 * n + 8 * copies;
+    std::vector<std::uint8_t> b(data_entries + 16 * copies, 0);
     Directory(b, 0, {{6, static_cast<std::uint32_t>(type_dir)}}, true);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> type_entries;
-    std::size_t i = 0;
-    for (const auto& [block_id, texts] : blocks) {
-      type_entries.push_back({block_id, static_cast<std::uint32_t>(lang_dirs + 24 * i)});
-      Directory(b, lang_dirs + 24 * i,
-                {{language, static_cast<std::uint32_t>(data_entries + 16 * i)}}, false);
-      std::vector<std::uint8_t> table;
-      for (const std::u16string& text : texts) {
-        table.push_back(static_cast<std::uint8_t>(text.size()));
-        table.push_back(static_cast<std::uint8_t>(text.size() >> 8));
-        for (const char16_t c : text) {
-          table.push_back(static_cast<std::uint8_t>(c));
-          table.push_back(static_cast<std::uint8_t>(c >> 8));
-        }
+    std::size_t lang_dir = lang_dirs;
+    std::size_t data_entry = data_entries;
+    for (const auto& [block_id, copies_of_block] : blocks) {
+      type_entries.push_back({block_id, static_cast<std::uint32_t>(lang_dir)});
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> language_entries;
+      for (const auto& [language, texts] : copies_of_block) {
+        language_entries.push_back({language, static_cast<std::uint32_t>(data_entry)});
+        const std::vector<std::uint8_t> table = Table(texts);
+        const std::size_t at = b.size();
+        b.insert(b.end(), table.begin(), table.end());
+        Put32(b, data_entry, kSectionRva + static_cast<std::uint32_t>(at));
+        Put32(b, data_entry + 4, static_cast<std::uint32_t>(table.size()));
+        data_entry += 16;
       }
-      const std::size_t at = b.size();
-      b.insert(b.end(), table.begin(), table.end());
-      Put32(b, data_entries + 16 * i, kSectionRva + static_cast<std::uint32_t>(at));
-      Put32(b, data_entries + 16 * i + 4, static_cast<std::uint32_t>(table.size()));
-      ++i;
+      Directory(b, lang_dir, language_entries, false);
+      lang_dir += 16 + 8 * language_entries.size();
     }
     Directory(b, type_dir, type_entries, true);
     return b;
