@@ -31,21 +31,12 @@ bool HasField(const std::vector<PictureItem>& items) {
 // The items left once the flags have dropped fields, with the literal text that goes with each.
 std::vector<PictureItem> KeptItems(std::vector<PictureItem> items, DWORD flags) {
   std::vector<PictureItem> kept;
-  bool skip_literal = false;
   for (PictureItem& item : items) {
-    if (item.letter == 0) {
-      if (!skip_literal) kept.push_back(std::move(item));
-      skip_literal = false;
-      continue;
-    }
-    skip_literal = false;
-    if (!Dropped(item.letter, flags)) {
+    if (item.letter == 0 || !Dropped(item.letter, flags)) {
       if (item.letter == 'h' && (flags & TIME_FORCE24HOURFORMAT) != 0) item.letter = 'H';
       kept.push_back(std::move(item));
     } else if (HasField(kept)) {
       while (kept.back().letter == 0) kept.pop_back();
-    } else {
-      skip_literal = true;
     }
   }
   return kept;

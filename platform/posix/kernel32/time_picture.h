@@ -5,8 +5,8 @@
 // The TIME_* flags change the picture first: TIME_FORCE24HOURFORMAT reads h as H;
 // TIME_NOMINUTESORSECONDS drops minutes and seconds, TIME_NOSECONDS seconds, TIME_NOTIMEMARKER
 // the designator. A dropped field takes with it the literal text before it, back to the field
-// it follows, or, when it follows none, the literal text after it ("h:mm:ss tt" without seconds
-// is "h:mm tt"; "tt h:mm:ss" without the designator is "h:mm:ss").
+// it follows ("h:mm:ss tt" without seconds is "h:mm tt"); the text after a dropped field that
+// follows none stays ("tt h:mm:ss" without the designator is " h:mm:ss").
 #ifndef MAKECOVER_PLATFORM_POSIX_KERNEL32_TIME_PICTURE_H_
 #define MAKECOVER_PLATFORM_POSIX_KERNEL32_TIME_PICTURE_H_
 
