@@ -13,7 +13,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
 )
 if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(wine wine64)
+  packages+=(wine wine64 locales)
 fi
 
 missing=()

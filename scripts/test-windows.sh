@@ -20,7 +20,7 @@ die() {
 declare -A package_of=(
   [x86_64-w64-mingw32-g++-posix]=g++-mingw-w64-x86-64
   [wine]=wine [wineboot]=wine [wineserver]=wine [winepath]=wine
-  [gs]=ghostscript [python3]=python3
+  [gs]=ghostscript [python3]=python3 [locale-gen]=locales
 )
 missing_commands() {
   local c
@@ -57,6 +57,33 @@ fi
 cmake --build "$root/build" --target probe -j2 >"$build/probe-build.log" 2>&1 ||
   die "the Linux probe did not build, see $build/probe-build.log"
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
+
+# The locales the date and time formats are compared under (Wine takes its locale from LC_ALL),
+# each with the ANSI code page Windows has for it; generated here when the system lacks them.
+declare -A code_page_of=([en_US.UTF-8]=1252 [en_GB.UTF-8]=1252 [de_DE.UTF-8]=1252 [ja_JP.UTF-8]=932)
+have_locale() { # en_US.UTF-8 is listed as en_US.utf8
+  locale -a 2>/dev/null | grep -qix "${1%%.*}[.]utf-\?8"
+}
+missing_locales=()
+for loc in "${!code_page_of[@]}"; do have_locale "$loc" || missing_locales+=("$loc"); done
+if [ ${#missing_locales[@]} -gt 0 ]; then
+  echo "generating the locales ${missing_locales[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  for loc in "${missing_locales[@]}"; do
+    line="$loc UTF-8"
+    if grep -q "^# *$line\$" /etc/locale.gen 2>/dev/null; then
+      "${sudo_cmd[@]}" sed -i "s/^# *$line\$/$line/" /etc/locale.gen
+    elif ! grep -q "^$line\$" /etc/locale.gen 2>/dev/null; then
+      echo "$line" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  "${sudo_cmd[@]}" locale-gen >"$build/locale-gen.log" 2>&1 ||
+    die "locale-gen failed, see $build/locale-gen.log"
+  for loc in "${missing_locales[@]}"; do
+    have_locale "$loc" || die "the locale $loc is still missing after locale-gen (see $build/locale-gen.log)"
+  done
+fi
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
@@ -123,11 +150,32 @@ probe_labels() {
   return "$status"
 }
 
+# The date and time part of the probe under one locale, on both sides, each line led by the
+# locale's name so that wine_deviations.sed can tell the locales apart.
+probe_dates() {
+  local loc=$1 probe_root status=0 tag
+  tag=$(echo "$loc" | tr -c 'A-Za-z0-9_\n' '_')
+  (cd "$bin" && LC_ALL=$loc wine probe.exe dates) | tr -d '\r' | sed "s/^/$loc /" \
+    >"$build/probe-dates-$tag-wine.txt" || return 1
+  [ -s "$build/probe-dates-$tag-wine.txt" ] || { echo "   the Windows probe printed nothing"; return 1; }
+  probe_root=$(mktemp -d)
+  printf '[System]\nCodePage=%s\n' "${code_page_of[$loc]}" >"$probe_root/system.ini"
+  (unset TMPDIR LC_TIME LANG; LC_ALL=$loc MAKECOVER_ROOT=$probe_root "$native_probe" dates) |
+    sed "s/^/$loc /" >"$build/probe-dates-$tag-linux.txt" || status=$?
+  rm -rf "$probe_root"
+  [ "$status" -eq 0 ] || { echo "   the Linux probe failed (exit code $status)"; return 1; }
+  "$root/tests/conformance/compare.sh" "$build/probe-dates-$tag-linux.txt" \
+    "$build/probe-dates-$tag-wine.txt"
+}
+
 step "printer setup" wine "$bin/setup_printer.exe" Fax1
 step "label libraries" bash -c "cd '$bin' && wine label_check.exe >/dev/null"
 step "one page through the Win32 backend" smoke_page
 step "conformance probe" probe
 step "label languages" probe_labels
+for loc in en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8 ja_JP.UTF-8; do
+  step "conformance probe, dates under $loc" probe_dates "$loc"
+done
 step "end-to-end" "$root/tests/win32/e2e.sh" "$bin"
 
 wineserver -k 2>/dev/null || true

@@ -408,12 +408,193 @@ void LabelStrings() {
   std::printf("label null module: result=%d text=[%s]\n", result, Escaped(text).c_str());
 }
 
+plat::SYSTEMTIME MakeTime(int year, int month, int day, int hour, int minute, int second) {
+  plat::SYSTEMTIME time{};
+  time.wYear = static_cast<plat::WORD>(year);
+  time.wMonth = static_cast<plat::WORD>(month);
+  time.wDay = static_cast<plat::WORD>(day);
+  time.wHour = static_cast<plat::WORD>(hour);
+  time.wMinute = static_cast<plat::WORD>(minute);
+  time.wSecond = static_cast<plat::WORD>(second);
+  time.wDayOfWeek = 3;  // the formats put a wrong day of the week right
+  return time;
+}
+
+using FormatCall = int (*)(plat::LCID, plat::DWORD, const plat::SYSTEMTIME*, plat::LPCSTR,
+                           plat::LPSTR, int);
+
+void PrintFormat(const char* what, const char* label, FormatCall call, plat::LCID locale,
+                 plat::DWORD flags, const plat::SYSTEMTIME* time, const char* picture,
+                 int size = 256) {
+  char buffer[256];
+  std::memset(buffer, 0, sizeof buffer);
+  plat::SetLastError(0);
+  const int result = call(locale, flags, time, picture, size > 0 ? buffer : nullptr, size);
+  if (result == 0) {
+    std::printf("%s %s: result=0 error=%lu\n", what, label,
+                static_cast<unsigned long>(plat::GetLastError()));
+  } else if (size == 0) {
+    std::printf("%s %s: result=%d\n", what, label, result);
+  } else {
+    std::printf("%s %s: result=%d text=[%s]\n", what, label, result, Escaped(buffer).c_str());
+  }
+}
+
+void DateTimeFormats() {
+  const plat::DWORD acp = plat::LOCALE_USE_CP_ACP;
+  const plat::LCID system = plat::LOCALE_SYSTEM_DEFAULT;
+  const plat::SYSTEMTIME morning = MakeTime(2026, 12, 31, 5, 3, 9);
+  const plat::SYSTEMTIME afternoon = MakeTime(2026, 9, 6, 17, 45, 30);
+  const FormatCall date = plat::GetDateFormatA;
+  const FormatCall time = plat::GetTimeFormatA;
+
+  // What the date line uses: the short date and the long time of the system locale.
+  for (const plat::SYSTEMTIME* t : {&morning, &afternoon}) {
+    const char* label = t == &morning ? "morning" : "afternoon";
+    PrintFormat("date", label, date, system, acp, t, nullptr);
+    PrintFormat("time", label, time, system, acp, t, nullptr);
+  }
+
+  struct FlagCase {
+    const char* label;
+    plat::DWORD flags;
+  };
+  const FlagCase date_flags[] = {
+      {"no flags", 0},
+      {"short", acp | plat::DATE_SHORTDATE},
+      {"long", acp | plat::DATE_LONGDATE},
+      {"year month", acp | plat::DATE_YEARMONTH},
+      {"no user override", plat::LOCALE_NOUSEROVERRIDE},
+      {"short and long", plat::DATE_SHORTDATE | plat::DATE_LONGDATE},
+      {"both reading orders", plat::DATE_LTRREADING | plat::DATE_RTLREADING},
+      {"unknown bit 0x1000", 0x1000},
+  };
+  for (const FlagCase& c : date_flags) {
+    PrintFormat("date flags", c.label, date, system, c.flags, &afternoon, nullptr);
+  }
+  const FlagCase time_flags[] = {
+      {"no flags", 0},
+      {"no seconds", acp | plat::TIME_NOSECONDS},
+      {"no minutes or seconds", acp | plat::TIME_NOMINUTESORSECONDS},
+      {"no time marker", acp | plat::TIME_NOTIMEMARKER},
+      {"force 24 hours", acp | plat::TIME_FORCE24HOURFORMAT},
+      {"force 24 hours no marker", acp | plat::TIME_FORCE24HOURFORMAT | plat::TIME_NOTIMEMARKER},
+      {"no user override", plat::LOCALE_NOUSEROVERRIDE},
+      {"unknown bit 0x10", 0x10},
+  };
+  for (const FlagCase& c : time_flags) {
+    PrintFormat("time flags", c.label, time, system, c.flags, &afternoon, nullptr);
+  }
+
+  const char* const date_pictures[] = {
+      "d dd ddd dddd ddddd",
+      "M MM MMM MMMM MMMMM",
+      "y yy yyy yyyy yyyyy",
+      "g gg",
+      "'quoted d' d ''x'' 'it''s' 'open",
+      "dd MMMM",
+      "MMMM",
+      "hh:mm:ss tt",
+      "",
+  };
+  for (const plat::SYSTEMTIME* t : {&morning, &afternoon}) {
+    for (const char* picture : date_pictures) {
+      std::string label =
+          std::string(t == &morning ? "morning" : "afternoon") + " [" + picture + "]";
+      PrintFormat("date picture", label.c_str(), date, system, acp, t, picture);
+    }
+  }
+  const char* const time_pictures[] = {
+      "h hh hhh H HH m mm s ss t tt ttt", "hh 'o''clock' tt", "dd MM yy gg", "HH:mm:ss", "",
+  };
+  for (const plat::SYSTEMTIME* t : {&morning, &afternoon}) {
+    for (const char* picture : time_pictures) {
+      std::string label =
+          std::string(t == &morning ? "morning" : "afternoon") + " [" + picture + "]";
+      PrintFormat("time picture", label.c_str(), time, system, acp, t, picture);
+    }
+  }
+  PrintFormat("time picture", "no seconds [HH:mm:ss]", time, system, acp | plat::TIME_NOSECONDS,
+              &afternoon, "HH:mm:ss");
+  PrintFormat("time picture", "no marker [tt h:mm]", time, system, acp | plat::TIME_NOTIMEMARKER,
+              &afternoon, "tt h:mm");
+  PrintFormat("time picture", "force 24 hours [h:mm tt]", time, system,
+              acp | plat::TIME_FORCE24HOURFORMAT, &afternoon, "h:mm tt");
+  PrintFormat("date picture", "with short date flag", date, system, acp | plat::DATE_SHORTDATE,
+              &afternoon, "d");
+  PrintFormat("date picture", "with no user override", date, system, plat::LOCALE_NOUSEROVERRIDE,
+              &afternoon, "d");
+  PrintFormat("time picture", "with no user override", time, system, plat::LOCALE_NOUSEROVERRIDE,
+              &afternoon, "H");
+
+  // Locales named by their identifier.
+  for (plat::LCID lcid : {plat::LOCALE_USER_DEFAULT, plat::LOCALE_NEUTRAL, plat::LCID{0x0409},
+                          plat::LCID{0x0407}, plat::LCID{0x1234}}) {
+    char label[32];
+    std::snprintf(label, sizeof label, "locale 0x%04lx", static_cast<unsigned long>(lcid));
+    PrintFormat("date", label, date, lcid, 0, &morning, nullptr);
+    PrintFormat("time", label, time, lcid, 0, &morning, nullptr);
+  }
+
+  // Dates and times in and out of range.
+  struct RangeCase {
+    const char* label;
+    plat::SYSTEMTIME time;
+  };
+  plat::SYSTEMTIME milliseconds = morning;
+  milliseconds.wMilliseconds = 1000;
+  const RangeCase ranges[] = {
+      {"month 13", MakeTime(2026, 13, 1, 5, 3, 9)},
+      {"month 0", MakeTime(2026, 0, 1, 5, 3, 9)},
+      {"day 0", MakeTime(2026, 12, 0, 5, 3, 9)},
+      {"day 32", MakeTime(2026, 12, 32, 5, 3, 9)},
+      {"29 February 2025", MakeTime(2025, 2, 29, 5, 3, 9)},
+      {"29 February 2028", MakeTime(2028, 2, 29, 5, 3, 9)},
+      {"year 1600", MakeTime(1600, 12, 31, 5, 3, 9)},
+      {"year 1601", MakeTime(1601, 1, 1, 5, 3, 9)},
+      {"year 9999", MakeTime(9999, 12, 31, 5, 3, 9)},
+      {"year 30828", MakeTime(30828, 1, 1, 5, 3, 9)},
+      {"hour 24", MakeTime(2026, 12, 31, 24, 3, 9)},
+      {"minute 60", MakeTime(2026, 12, 31, 5, 60, 9)},
+      {"second 60", MakeTime(2026, 12, 31, 5, 3, 60)},
+      {"millisecond 1000", milliseconds},
+  };
+  for (const RangeCase& c : ranges) {
+    PrintFormat("date range", c.label, date, system, acp, &c.time, "yyyy-MM-dd dddd");
+    PrintFormat("time range", c.label, time, system, acp, &c.time, "HH:mm:ss");
+  }
+
+  // Buffer sizes: the size needed, an exact fit, one short, a negative size, a null buffer.
+  const std::string short_date = [&] {
+    char buffer[256] = {};
+    plat::GetDateFormatA(system, acp, &morning, "yyyy-MM-dd", buffer, sizeof buffer);
+    return std::string(buffer);
+  }();
+  const int exact = static_cast<int>(short_date.size()) + 1;
+  PrintFormat("date size", "0", date, system, acp, &morning, "yyyy-MM-dd", 0);
+  PrintFormat("date size", "exact", date, system, acp, &morning, "yyyy-MM-dd", exact);
+  PrintFormat("date size", "one short", date, system, acp, &morning, "yyyy-MM-dd", exact - 1);
+  PrintFormat("date size", "negative", date, system, acp, &morning, "yyyy-MM-dd", -1);
+  PrintFormat("time size", "0", time, system, acp, &morning, "HH:mm:ss", 0);
+  PrintFormat("time size", "exact", time, system, acp, &morning, "HH:mm:ss", 9);
+  PrintFormat("time size", "one short", time, system, acp, &morning, "HH:mm:ss", 8);
+  plat::SetLastError(0);
+  const int null_buffer = plat::GetTimeFormatA(system, acp, &morning, nullptr, nullptr, 8);
+  std::printf("time size null buffer: result=%d error=%lu\n", null_buffer,
+              static_cast<unsigned long>(plat::GetLastError()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "labels": only the label lines, for runs in other user languages.
+  // "labels": only the label lines, for runs in other user languages; "dates": only the date and
+  // time lines, for runs in other locales.
   if (argc > 1 && std::strcmp(argv[1], "labels") == 0) {
     LabelStrings();
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "dates") == 0) {
+    DateTimeFormats();
     return 0;
   }
   RegistryValues();
