@@ -20,7 +20,7 @@ s/^\([^ ]* date range \(29 February 2025\|year 30828\)\): result=.*$/\1: result=
 # English; Windows writes it once for "g" and for "gg", and calls it "A.D.".
 s/^\(en_[A-Z]*\.UTF-8 [^:]*\[g gg\]\): result=8 text=\[AD ADAD\]$/\1: result=10 text=[A.D. A.D.]/
 s/^\(de_DE[^:]*\[g gg\]\): result=23 text=\[n\. Chr\. n\. Chr\.n\. Chr\.\]$/\1: result=16 text=[n. Chr. n. Chr.]/
-s/^\(ja_JP[^:]*\[g gg\]\): result=14 text=\[\(\\x90\\xbc\\x97\\xef\) \(\\x90\\xbc\\x97\\xef\)\\x90\\xbc\\x97\\xef\]$/\1: result=10 text=[\2 \3]/
+s/^\(ja_JP[^:]*\[g gg\]\): result=14 text=\[\(\\x90\\xBC\\x97\\xEF\) \(\\x90\\xBC\\x97\\xEF\)\\x90\\xBC\\x97\\xEF\]$/\1: result=10 text=[\2 \3]/
 # Wine's locale data follows CLDR where Windows has its own formats: the short date of de-DE
 # (Wine d.M.yyyy, Windows dd.MM.yyyy) and ja-JP (Wine yyyy/M/d, Windows yyyy/MM/dd), the long
 # date of en-GB (Wine "dddd, d MMMM yyyy", Windows "dd MMMM yyyy") and ja-JP (Wine adds the day
@@ -28,4 +28,4 @@ s/^\(ja_JP[^:]*\[g gg\]\): result=14 text=\[\(\\x90\\xbc\\x97\\xef\) \(\\x90\\xb
 s/^\(de_DE\.UTF-8 [^:]*\): result=9 text=\[6\.9\.2026\]$/\1: result=11 text=[06.09.2026]/
 s/^\(ja_JP\.UTF-8 [^:]*\): result=9 text=\[2026\/9\/6\]$/\1: result=11 text=[2026\/09\/06]/
 s/^\(en_GB\.UTF-8 date flags long\): result=25 text=\[Sunday, 6 September 2026\]$/\1: result=18 text=[06 September 2026]/
-s/^\(ja_JP\.UTF-8 date flags long\): result=19 text=\[\(2026\\x94N9\\x8c\\x8e6\\x93\\xfa\)\\x93\\xfa\\x97j\\x93\\xfa\]$/\1: result=13 text=[\2]/
+s/^\(ja_JP\.UTF-8 date flags long\): result=19 text=\[\(2026\\x94N9\\x8C\\x8E6\\x93\\xFA\)\\x93\\xFA\\x97j\\x93\\xFA\]$/\1: result=13 text=[\2]/
