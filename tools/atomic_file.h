@@ -1,8 +1,9 @@
 // Replacing a file so that no reader ever sees part of it.
 //
-// The bytes go to a new temporary file in the target's folder (".<name>.XXXXXX", created with
-// O_CREAT|O_EXCL and mode 0600), which is held under flock(LOCK_EX) while it is written,
-// flushed with fsync and then renamed over the target; the folder is flushed afterwards.
+// The bytes go to a new temporary file in the target's folder (plat::posix::SafeOutputFile:
+// created with O_CREAT|O_EXCL|O_NOFOLLOW and mode 0600), which is held under flock(LOCK_EX) while
+// it is written, flushed with fsync and then renamed over the target; the folder is flushed
+// afterwards.
 //
 // What a reader that opens the target sees: the old file whole (it opened before the rename),
 // or the new file whole. makecover opens the target with a non-blocking exclusive flock; in the

@@ -15,7 +15,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/posix/faxdrv/safe_output.h"
+#include "platform/posix/base/safe_output.h"
 #include "platform/posix/winspool/printer_settings.h"
 
 namespace plat::posix {

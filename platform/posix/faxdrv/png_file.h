@@ -3,7 +3,7 @@
 #ifndef MAKECOVER_PLATFORM_POSIX_FAXDRV_PNG_FILE_H_
 #define MAKECOVER_PLATFORM_POSIX_FAXDRV_PNG_FILE_H_
 
-#include "platform/posix/faxdrv/safe_output.h"
+#include "platform/posix/base/safe_output.h"
 
 namespace plat::posix {
 

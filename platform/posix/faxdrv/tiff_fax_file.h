@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/posix/faxdrv/ink_page.h"
-#include "platform/posix/faxdrv/safe_output.h"
+#include "platform/posix/base/safe_output.h"
 
 namespace plat::posix {
 

@@ -1,6 +1,7 @@
-#include "platform/posix/faxdrv/safe_output.h"
+#include "platform/posix/base/safe_output.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,10 +9,15 @@
 #include <random>
 
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/base/unique_fd.h"
 
 namespace plat::posix {
 
 std::unique_ptr<SafeOutputFile> SafeOutputFile::Create(const std::string& target) {
+  return Create(target, Options{});
+}
+
+std::unique_ptr<SafeOutputFile> SafeOutputFile::Create(const std::string& target, Options options) {
   const std::size_t slash = target.find_last_of('/');
   const std::string folder =
       slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -27,7 +33,15 @@ std::unique_ptr<SafeOutputFile> SafeOutputFile::Create(const std::string& target
     std::string temp = folder + "." + base + suffix + ".part";
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
-      return std::unique_ptr<SafeOutputFile>(new SafeOutputFile(fd, std::move(temp), target));
+      std::unique_ptr<SafeOutputFile> file(
+          new SafeOutputFile(fd, std::move(temp), target, options));
+      if (options.hold_lock && ::flock(fd, LOCK_EX) != 0) {
+        const int error = errno;
+        file.reset();  // removes the new file
+        errno = error;
+        break;
+      }
+      return file;
     }
     if (errno != EEXIST) break;
   }
@@ -46,7 +60,9 @@ bool SafeOutputFile::Write(const void* data, std::size_t size) {
     const ssize_t wrote = ::write(fd_, bytes, size);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
+      if (wrote < 0) error_number_ = errno;
       failed_ = true;
+      failed_step_ = "write";
       break;
     }
     bytes += wrote;
@@ -55,17 +71,38 @@ bool SafeOutputFile::Write(const void* data, std::size_t size) {
   return !failed_;
 }
 
+bool SafeOutputFile::Failed(const char* step) {
+  if (*failed_step_ == '\0') {
+    failed_step_ = step;
+    error_number_ = errno;
+  }
+  SetError(ErrorFromErrno(error_number_));
+  return false;
+}
+
 bool SafeOutputFile::Commit() {
   if (committed_) return true;
-  bool ok = !failed_ && fd_ >= 0 && ::fsync(fd_) == 0;
-  if (fd_ >= 0 && ::close(fd_) != 0) ok = false;
-  fd_ = -1;
-  if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
-    committed_ = true;
-    return true;
+  if (failed_ || fd_ < 0) return Failed("write");
+  if (::fsync(fd_) != 0) return Failed("flush");
+  if (!options_.hold_lock) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Failed("close");
   }
-  SetError(ErrorFromErrno(errno));
-  return false;
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return Failed("rename");
+  committed_ = true;
+  if (fd_ >= 0) {  // the lock held across the rename goes with the file
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Failed("close");
+  }
+  if (options_.sync_folder) {
+    const std::size_t slash = target_.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0) return Failed("flush the folder of");
+  }
+  return true;
 }
 
 std::string HostPathOfOutput(const std::string& windows_path) {
