@@ -28,7 +28,7 @@ for style in 1 2 3 4 5 6 7 8 9; do
     --sender-fax "+44 20 7946 0009" --sender-email "ada@example.com" \
     --comment "Please find the quotation attached." \
     --receiver "Charles Babbage=+44 20 7946 0001" \
-    --receiver "Mary Somerville=+44 20 7946 0002"
+    --receiver "Mary Somerville=+44 20 7946 0002" >/dev/null
   rm -f "$MAKECOVER_ROOT"/Temp/CP_*
   "$bin/makecover" "Fax1!VZ 5220DX (FAX) Driver"
   pages=("$MAKECOVER_ROOT"/Temp/CP_*.tmp1)
