@@ -1,14 +1,114 @@
 #include "render/text_blocks.h"
 
+#include <cstddef>
+#include <string_view>
+
+#include "render/int32_arithmetic.h"
+#include "render/label_string.h"
+#include "store/narrow_text.h"
+#include "store/process_values.h"
+#include "store/receiver_list.h"
+
 namespace mc {
+namespace {
 
-void DrawDateLine(plat::HDC, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                  const JobSettings&) {}
+constexpr std::size_t kDateLineSize = 256;
+constexpr std::size_t kDateTimeSize = 256;
+constexpr std::size_t kSenderLineSize = 512;
+constexpr std::size_t kReceiverLineSize = 128;
 
-void DrawSenderBlock(plat::HDC, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                     const JobSettings&) {}
+// A sender line: its label and the field of the sender's record drawn after it.
+struct SenderLine {
+  plat::UINT label;
+  TextField field;
+};
+constexpr SenderLine kSenderLines[] = {
+    {kLabel2726, party::kEntry2726}, {kLabel2728, party::kEntry2728},
+    {kLabel2727, party::kEntry2727}, {kLabel2729, party::kEntry2729},
+    {kLabel2730, party::kEntry2730}, {kLabel2731, party::kEntry2731},
+};
 
-void DrawReceiverList(plat::HDC, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                      std::int32_t, std::int16_t, const char*) {}
+// Composes `format` ("%s" for the label, then for each value) into a line of `room` bytes, cut
+// there when it is longer, and draws it at x, y.
+template <std::size_t room>
+void DrawLabelledLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::string_view format,
+                      plat::UINT id, std::string_view value, std::string_view second_value = {}) {
+  LabelText label;
+  LoadLabel(id, label);
+  char line[room];
+  const std::size_t length = FormatText(line, room, format, {label, value, second_value});
+  plat::TextOutA(dc, x, y, line, static_cast<int>(length));
+}
+
+// The date or the time as the system's default locale formats it; empty when it cannot.
+using DateTimeFormatter = decltype(&plat::GetDateFormatA);
+void FormatMoment(DateTimeFormatter format, const plat::SYSTEMTIME& moment,
+                  char (&text)[kDateTimeSize]) {
+  text[0] = '\0';
+  if (format(plat::LOCALE_SYSTEM_DEFAULT, plat::LOCALE_USE_CP_ACP, &moment, nullptr, text,
+             static_cast<int>(kDateTimeSize)) <= 0) {
+    text[0] = '\0';
+  }
+  text[kDateTimeSize - 1] = '\0';
+}
+
+// One receiver row at y: label 2726 and the first field at x, label 2730 and the second field
+// at the second column's x, each after two blanks.
+void DrawReceiverRow(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
+                     PartyBytes record) {
+  DrawLabelledLine<kReceiverLineSize>(dc, x, y, "  %s %s", kLabel2726,
+                                      ReadText(record, party::kEntry2726));
+  DrawLabelledLine<kReceiverLineSize>(dc, second_column_x, y, "  %s %s", kLabel2730,
+                                      ReadText(record, party::kEntry2730));
+}
+
+}  // namespace
+
+void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
+                  std::int32_t line_height, const JobSettings&) {
+  plat::SYSTEMTIME now{};
+  plat::GetLocalTime(&now);
+  char date[kDateTimeSize];
+  FormatMoment(&plat::GetDateFormatA, now, date);
+  char time[kDateTimeSize];
+  FormatMoment(&plat::GetTimeFormatA, now, time);
+  DrawLabelledLine<kDateLineSize>(dc, x, Sub32(y, line_height), "%s %s %s", kLabel2839, date, time);
+}
+
+void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
+                     std::int32_t line_height, const JobSettings& settings) {
+  std::int32_t line_y = y;
+  for (const SenderLine& line : kSenderLines) {
+    DrawLabelledLine<kSenderLineSize>(dc, x, line_y, "%s %s", line.label,
+                                      ReadText(settings.Sender(), line.field));
+    line_y = Add32(line_y, line_height);
+  }
+}
+
+void DrawReceiverList(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
+                      std::int32_t line_height, std::int32_t receiver_count,
+                      std::int16_t receiver_index, const char* printer_name) {
+  plat::SetBkMode(dc, plat::OPAQUE);
+  const std::optional<ReceiverList> list = LoadReceiverList(printer_name, receiver_count);
+  if (!list) return;
+  if (receiver_index == -1 && receiver_count > CurrentPageMetrics().ListingLimit) {
+    LabelText message;
+    LoadLabel(kLabel2888, message);
+    plat::TextOutA(dc, x, y, message, static_cast<int>(BoundedLength(message, kLabelSize)));
+    return;
+  }
+  if (receiver_index != -1) {
+    // A page of its own receiver; a number outside the list draws no row.
+    if (const std::optional<PartyBytes> record = list->Record(receiver_index)) {
+      DrawReceiverRow(dc, x, y, second_column_x, *record);
+    }
+    return;
+  }
+  std::int32_t row_y = y;
+  for (std::int32_t number = 1; number <= list->Count(); ++number) {
+    DrawReceiverRow(dc, x, row_y, second_column_x, *list->Record(number));
+    row_y = Add32(row_y, line_height);
+  }
+}
 
 }  // namespace mc

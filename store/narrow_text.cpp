@@ -1,9 +1,60 @@
 #include "store/narrow_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 namespace mc {
+namespace {
+
+// Appends what of `text` fits before the last byte of the room; false once the room is full.
+class BoundedWriter {
+ public:
+  BoundedWriter(char* out, std::size_t room) : out_(out), room_(room) {}
+  void Put(std::string_view text) {
+    const std::size_t fits = std::min(text.size(), room_ - 1 - used_);
+    if (fits != 0) std::memcpy(out_ + used_, text.data(), fits);
+    used_ += fits;
+  }
+  bool full() const { return used_ == room_ - 1; }
+  std::size_t End() {
+    out_[used_] = '\0';
+    return used_;
+  }
+
+ private:
+  char* out_;
+  std::size_t room_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+FormatArg::FormatArg(long long number) : is_number_(true) {
+  const auto result = std::to_chars(digits_.data(), digits_.data() + digits_.size(), number);
+  length_ = static_cast<std::size_t>(result.ptr - digits_.data());
+}
+
+std::size_t FormatText(char* out, std::size_t room, std::string_view format,
+                       std::initializer_list<FormatArg> args) {
+  if (room == 0) return 0;
+  BoundedWriter writer(out, room);
+  const FormatArg* next = args.begin();
+  for (std::size_t at = 0; at < format.size() && !writer.full(); ++at) {
+    const char c = format[at];
+    if (c != '%' || at + 1 == format.size()) {
+      writer.Put(format.substr(at, 1));
+      continue;
+    }
+    const char conversion = format[++at];
+    if (conversion == 's' || conversion == 'd') {
+      if (next != args.end()) writer.Put((next++)->text());
+    } else {
+      writer.Put(format.substr(at, 1));  // "%%" and any unknown conversion: the character
+    }
+  }
+  return writer.End();
+}
 
 std::string_view TextInField(std::span<const unsigned char> field) {
   const void* nul = std::memchr(field.data(), 0, field.size());

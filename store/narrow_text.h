@@ -4,6 +4,7 @@
 #ifndef MAKECOVER_STORE_NARROW_TEXT_H_
 #define MAKECOVER_STORE_NARROW_TEXT_H_
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -34,6 +35,37 @@ bool AppendText(char* out, std::size_t room, std::string_view text);
 
 // Decimal form of `value` ("-12"), for building names such as "STYLE%d".
 bool FormatInt(char* out, std::size_t room, long long value);
+
+// One argument of FormatText: a text (up to its first NUL, a null pointer counting as empty)
+// or a signed number, held as its decimal form. The constructors convert implicitly, so that a
+// call reads FormatText(line, sizeof line, "%s %s", {label, value}).
+class FormatArg {
+ public:
+  FormatArg(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
+  FormatArg(const char* text)
+      : text_(text != nullptr ? std::string_view(text) : std::string_view()) {}
+  FormatArg(int number) : FormatArg(static_cast<long long>(number)) {}
+  FormatArg(long long number);
+
+  std::string_view text() const {
+    return is_number_ ? std::string_view(digits_.data(), length_) : text_;
+  }
+
+ private:
+  std::string_view text_;
+  std::array<char, 24> digits_{};
+  std::size_t length_ = 0;
+  bool is_number_ = false;
+};
+
+// Composes `format` into `out` (`room` bytes) as wsprintfA does for the conversions "%s" and
+// "%d": each puts the next argument there (a text as it is, a number in decimal form), and "%%"
+// gives one "%"; any other character after "%" is copied as it stands, and a conversion with no
+// argument left writes nothing. Where wsprintfA stops at 1024 characters, this stops at the room: a
+// result longer than `room` - 1 characters is cut there. The result is always ended by a NUL (when
+// `room` is above 0). Yields the length of the text written, without its NUL.
+std::size_t FormatText(char* out, std::size_t room, std::string_view format,
+                       std::initializer_list<FormatArg> args);
 
 }  // namespace mc
 

@@ -237,6 +237,7 @@ plat::BOOL RecordingPlatform::TextOutA(plat::HDC dc, int x, int y, plat::LPCSTR 
          {Arg(dc), x, y, length, state != nullptr ? static_cast<long long>(state->align) : -1,
           state != nullptr ? static_cast<long long>(state->text_color) : -1},
          std::string(text, std::max(length, 0)));
+  if (state != nullptr) calls.back().bk_mode = state->bk_mode;
   return plat::TRUE;
 }
 
@@ -279,6 +280,51 @@ plat::HANDLE RecordingPlatform::LoadImageA(plat::HINSTANCE instance, plat::LPCST
   const Handle bitmap = next_bitmap_++;
   live_.insert(bitmap);
   return As<plat::HANDLE>(bitmap);
+}
+
+int RecordingPlatform::LoadStringA(plat::HINSTANCE instance, plat::UINT id, plat::LPSTR buffer,
+                                   int size) {
+  Record("LoadStringA", {Arg(instance), id, size});
+  const auto label = labels.find(id);
+  if (label == labels.end() || size <= 0) return 0;
+  const std::size_t length = std::min(label->second.size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(buffer, label->second.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+void RecordingPlatform::GetLocalTime(plat::SYSTEMTIME* time) {
+  Record("GetLocalTime", {});
+  *time = local_time;
+}
+
+int RecordingPlatform::Moment(const char* op, plat::LCID locale, plat::DWORD flags,
+                              const plat::SYSTEMTIME* time, plat::LPCSTR format,
+                              const std::string& answer, plat::LPSTR buffer, int size) {
+  Record(op, {locale, flags, format != nullptr ? 1 : 0, size, time->wYear, time->wMonth, time->wDay,
+              time->wHour, time->wMinute, time->wSecond});
+  if (!moments_format || static_cast<std::size_t>(size) <= answer.size()) {
+    std::memset(buffer, '#', static_cast<std::size_t>(std::max(size, 0)));
+    return 0;
+  }
+  std::memcpy(buffer, answer.c_str(), answer.size() + 1);
+  return static_cast<int>(answer.size() + 1);
+}
+
+int RecordingPlatform::GetDateFormatA(plat::LCID locale, plat::DWORD flags,
+                                      const plat::SYSTEMTIME* date, plat::LPCSTR format,
+                                      plat::LPSTR buffer, int size) {
+  const std::string answer = "D" + std::to_string(date->wDay) + "." + std::to_string(date->wMonth) +
+                             "." + std::to_string(date->wYear);
+  return Moment("GetDateFormatA", locale, flags, date, format, answer, buffer, size);
+}
+
+int RecordingPlatform::GetTimeFormatA(plat::LCID locale, plat::DWORD flags,
+                                      const plat::SYSTEMTIME* time, plat::LPCSTR format,
+                                      plat::LPSTR buffer, int size) {
+  const std::string answer = "T" + std::to_string(time->wHour) + ":" +
+                             std::to_string(time->wMinute) + ":" + std::to_string(time->wSecond);
+  return Moment("GetTimeFormatA", locale, flags, time, format, answer, buffer, size);
 }
 
 plat::DWORD RecordingPlatform::GetPrivateProfileStringA(plat::LPCSTR section, plat::LPCSTR key,

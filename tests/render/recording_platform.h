@@ -8,6 +8,12 @@
 // character and lfHeight (20 for 0) high. It keeps what GDI keeps per device context (selected
 // objects, alignment, colour, background mode) and notes faults a real GDI would not forgive:
 // deleting an object that is still selected, deleting twice, selecting a deleted object.
+//
+// Labels, the clock and its formats have fixed answers: LoadStringA gives `labels[id]` (cut to
+// the buffer as Windows cuts it) or 0 with the buffer untouched; GetLocalTime gives
+// `local_time`; GetDateFormatA writes "D<day>.<month>.<year>" and GetTimeFormatA
+// "T<hour>:<minute>:<second>" of the time they are handed, or, with `moments_format` false,
+// fail: 0, with the buffer filled with '#' and no NUL.
 #ifndef MAKECOVER_TESTS_RENDER_RECORDING_PLATFORM_H_
 #define MAKECOVER_TESTS_RENDER_RECORDING_PLATFORM_H_
 
@@ -39,6 +45,7 @@ struct Call {
   std::string op;
   std::vector<long long> args;  // integers and handle numbers, in the call's order
   std::string text;             // the text of a text call, the name of a file
+  int bk_mode = 0;              // TextOutA: the background mode it drew in
 };
 
 struct DcState {
@@ -60,6 +67,9 @@ class RecordingPlatform : public plat::PlatformWrapper {
   plat::LONG bitmap_width = 200, bitmap_height = 100;
   bool logo_loads = true;
   bool bitmap_size_readable = true;
+  std::map<plat::UINT, std::string> labels;
+  plat::SYSTEMTIME local_time{2031, 12, 3, 24, 13, 5, 9, 0};
+  bool moments_format = true;
 
   // What it saw.
   std::vector<Call> calls;                  // every GDI call and text-block call
@@ -104,6 +114,12 @@ class RecordingPlatform : public plat::PlatformWrapper {
                         int source_height, plat::DWORD rop) override;
   plat::HANDLE LoadImageA(plat::HINSTANCE instance, plat::LPCSTR name, plat::UINT type, int width,
                           int height, plat::UINT flags) override;
+  int LoadStringA(plat::HINSTANCE instance, plat::UINT id, plat::LPSTR buffer, int size) override;
+  void GetLocalTime(plat::SYSTEMTIME* time) override;
+  int GetDateFormatA(plat::LCID locale, plat::DWORD flags, const plat::SYSTEMTIME* date,
+                     plat::LPCSTR format, plat::LPSTR buffer, int size) override;
+  int GetTimeFormatA(plat::LCID locale, plat::DWORD flags, const plat::SYSTEMTIME* time,
+                     plat::LPCSTR format, plat::LPSTR buffer, int size) override;
   plat::DWORD GetPrivateProfileStringA(plat::LPCSTR section, plat::LPCSTR key,
                                        plat::LPCSTR default_value, plat::LPSTR buffer,
                                        plat::DWORD size, plat::LPCSTR file_name) override;
@@ -113,6 +129,8 @@ class RecordingPlatform : public plat::PlatformWrapper {
  private:
   DcState* StateOf(plat::HDC dc, const char* op);
   bool IsSelected(Handle object) const;
+  int Moment(const char* op, plat::LCID locale, plat::DWORD flags, const plat::SYSTEMTIME* time,
+             plat::LPCSTR format, const std::string& answer, plat::LPSTR buffer, int size);
 
   Handle next_font_ = kFirstFont, next_pen_ = kFirstPen, next_bitmap_ = kFirstBitmap,
          next_memory_dc_ = kFirstMemoryDc;

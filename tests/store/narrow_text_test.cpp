@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +39,45 @@ TEST(FormatInt, WritesSignedDecimal) {
   EXPECT_TRUE(mc::FormatInt(out.data(), out.size(), -12));
   EXPECT_STREQ(out.data(), "-12");
   EXPECT_FALSE(mc::FormatInt(out.data(), out.size(), 1234));
+}
+
+TEST(FormatText, ComposesLikeWsprintfAndCutsAtTheRoom) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::size_t room;
+    const char* format;
+    mc::FormatArg a, b, c;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {256, "%s %s %s", "Date:", "24.12.2031", "13:05:09", "Date: 24.12.2031 13:05:09"},
+      {128, "  %s %s", "Fax:", "+1 555", "unused", "  Fax: +1 555"},
+      {16, "STYLE%d", -12, "", "", "STYLE-12"},
+      {16, "%s|%d", 7, "text", "", "7|text"},  // each takes the next argument, whatever it is
+      {16, "100%% %q%", "", "", "", "100% q%"},
+      {16, "%s-%s-%s-%s", "a", "b", "c", "a-b-c-"},  // no argument left: nothing
+      {16, "[%s][%s]", "ab\0cd"sv, static_cast<const char*>(nullptr), "", "[ab][]"},
+      {16, "%s %s", "", "", "", " "},
+      // Cut at the room: 7 characters and the NUL.
+      {8, "  %s %s", "Name:", "Bobby", "", "  Name:"},
+      {8, "%s", "exactly", "", "", "exactly"},
+      {8, "%s", "exactly8", "", "", "exactly"},
+      {1, "%s", "abc", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::array<char, 300> out;
+    out.fill('~');
+    const std::size_t length = mc::FormatText(out.data(), c.room, c.format, {c.a, c.b, c.c});
+    EXPECT_EQ(length, c.expected.size());
+    EXPECT_EQ(std::string(out.data()), c.expected);
+    // Nothing written past the room.
+    EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(c.room), out.end(),
+                            [](char b) { return b == '~'; }));
+  }
+  char untouched = '~';
+  EXPECT_EQ(mc::FormatText(&untouched, 0, "%s", {"abc"}), 0u);
+  EXPECT_EQ(untouched, '~');
 }
 
 }  // namespace

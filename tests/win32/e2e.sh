@@ -87,6 +87,51 @@ check_page() {
   done
 }
 
+# The text of a spooled page file (ghostscript's text extraction).
+page_text() {
+  gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=txtwrite -sOutputFile=- "$1" 2>/dev/null
+}
+
+# Checks that the page's text matches each of the further arguments, extended regular
+# expressions (text extraction may widen a blank between two words into several).
+check_page_matches() {
+  local file=$1 text pattern
+  shift
+  text=$(page_text "$file")
+  for pattern in "$@"; do
+    grep -qE -- "$pattern" <<<"$text" || fail "$(basename "$file") does not match /$pattern/"
+  done
+}
+
+# The labelled sender lines of write_job.py's sender and a date line, with the labels of the
+# library that serves the driver: "a" for QEVAREC.DLL, "b" for QEVBREC.DLL.
+check_sender_and_date() {
+  local file=$1 phone=Phone: fax=Fax:
+  if [ "$2" = b ]; then
+    phone=Tel:
+    fax='Fax No\.:'
+  fi
+  check_page_matches "$file" "Name: +Sender Person" "Company: +Sender Company" \
+    "Department: +Sales" "$phone +\+49 30 555 1000" "$fax +\+49 30 555 1001" \
+    "E-mail: +sender@example\.com" "Date: +[^ ]*[0-9][^ ]* +[^ ]*[0-9]:[0-9][0-9]"
+}
+
+# The receivers (write_job.py's numbers) whose names the page shows, in order; "<k>-no-fax" for
+# one shown without its fax number.
+receivers_on_page() {
+  local text k shown=""
+  text=$(page_text "$1")
+  for k in 1 2 3 4 5 6 7 8 9; do
+    grep -qE "Name: +Receiver$k Name" <<<"$text" || continue
+    if grep -qE "Fax( No\.)?: +\+49 30 555 000$k" <<<"$text"; then
+      shown="$shown $k"
+    else
+      shown="$shown $k-no-fax"
+    fi
+  done
+  echo "${shown# }"
+}
+
 # A run that printed: the guard is free again, no name stays published, every temporary file
 # is empty and has one spooled page beside it.
 check_printed() {
@@ -106,17 +151,26 @@ check_printed() {
 
 # --- One page per receiver ---------------------------------------------------------------------
 fresh "one page per receiver"
-python3 "$here/write_job.py" "$appdata" Fax1 --receivers 3 --per-receiver \
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 3 --per-receiver --sender-on --date-on \
   --comment "Please find the quotation attached"
 run_cover "Fax1!$driver_a"
 check_printed 3
+seen=""
 for page in "$temp"/CP_*.tmp1; do
   [ -e "$page" ] || continue
   check_page "$page" TELEFAX "Please find the quotation attached"
+  check_sender_and_date "$page" a
+  shown=$(receivers_on_page "$page")
+  [[ "$shown" =~ ^[0-9]$ ]] || fail "$(basename "$page") shows receivers '$shown', not exactly one"
+  seen="$seen $shown"
 done
+[ "$(tr ' ' '\n' <<<"$seen" | sort | tr '\n' ' ' | xargs)" = "1 2 3" ] ||
+  fail "the pages show receivers '$seen', not 1, 2 and 3 once each"
 
 # --- One page for all, with each label library ---------------------------------------------------
 for driver in "$driver_a" "$driver_b"; do
+  library=a
+  [ "$driver" = "$driver_b" ] && library=b
   fresh "one page for all, $driver"
   python3 "$here/write_job.py" "$appdata" Fax1 --receivers 2 --sender-on --date-on --style 3 \
     --comment "Two receivers on one page"
@@ -125,6 +179,9 @@ for driver in "$driver_a" "$driver_b"; do
   for page in "$temp"/CP_*.tmp1; do
     [ -e "$page" ] || continue
     check_page "$page" FACSIMILE "Two receivers on one page"
+    check_sender_and_date "$page" "$library"
+    shown=$(receivers_on_page "$page")
+    [ "$shown" = "1 2" ] || fail "$(basename "$page") shows receivers '$shown', not 1 and 2"
   done
 done
 

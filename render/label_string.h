@@ -1,0 +1,29 @@
+// The labels printed before each value of the cover page: string resources of the label library
+// (store/process_values.h LabelLibrary()), looked up by number each time a line is composed.
+//
+//   2726  sender line 1, receiver first column    2730  sender line 5, receiver second column
+//   2727  sender line 3                           2731  sender line 6
+//   2728  sender line 2                           2839  date line
+//   2729  sender line 4                           2888  in place of a list too long for a page
+#ifndef MAKECOVER_RENDER_LABEL_STRING_H_
+#define MAKECOVER_RENDER_LABEL_STRING_H_
+
+#include <cstddef>
+
+#include "platform/platform.h"
+
+namespace mc {
+
+constexpr plat::UINT kLabel2726 = 2726, kLabel2727 = 2727, kLabel2728 = 2728, kLabel2729 = 2729,
+                     kLabel2730 = 2730, kLabel2731 = 2731, kLabel2839 = 2839, kLabel2888 = 2888;
+
+constexpr std::size_t kLabelSize = 128;
+using LabelText = char[kLabelSize];
+
+// Loads label `id` into `label`, cut to its first 127 characters. A label that cannot be loaded
+// (no library, no such string) is empty; the line it starts is drawn all the same.
+void LoadLabel(plat::UINT id, LabelText& label);
+
+}  // namespace mc
+
+#endif  // MAKECOVER_RENDER_LABEL_STRING_H_
