@@ -1,5 +1,7 @@
 #include "render/render_cover_page.h"
 
+#include <string>
+
 #include "render/draw_logo.h"
 #include "render/font_record.h"
 #include "render/gdi_handles.h"
@@ -7,6 +9,7 @@
 #include "render/layout_template.h"
 #include "render/page_measures.h"
 #include "render/text_block_table.h"
+#include "store/front_end_text.h"
 #include "store/narrow_text.h"
 #include "store/process_values.h"
 
@@ -129,8 +132,9 @@ Point DrawRules(const Page& page, Point anchor, std::int32_t margin, std::int32_
 }
 
 // The comment line in its own font, its bottom on the anchor's y: centred on the page when the
-// title is, otherwise from the anchor's x.
-void DrawComment(const Page& page, const JobSettings& settings, Point anchor) {
+// title is, otherwise from the anchor's x; then a front end's extra lines below it, in the same
+// font and at the same x. Returns the height those extra lines take (0 without them).
+std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point anchor) {
   GdiObject font(
       MakeFont(page.font, CommentFontHeight(settings.Style(), page.grid_unit), plat::FW_NORMAL));
   Selection selected(page.dc, font.get());
@@ -140,6 +144,13 @@ void DrawComment(const Page& page, const JobSettings& settings, Point anchor) {
   const std::int32_t x =
       plat::GetTextAlign(page.dc) == plat::TA_CENTER ? page.metrics.PageWidth / 2 : anchor.x;
   plat::TextOutA(page.dc, x, Sub32(anchor.y, extent.cy), comment.data(), length);
+  std::int32_t extra_y = anchor.y;
+  for (const std::string& line : ExtraCommentLines()) {
+    const auto line_length = static_cast<std::int32_t>(line.size());
+    plat::TextOutA(page.dc, x, extra_y, line.data(), line_length);
+    extra_y = Add32(extra_y, Extent(page.dc, line.data(), line_length).cy);
+  }
+  return Sub32(extra_y, anchor.y);
 }
 
 // Where the text blocks go.
@@ -189,7 +200,7 @@ void RenderCoverPage(plat::HDC dc, const JobSettings& settings, std::int16_t rec
   const std::int32_t footer_y = Sub32(metrics.PageHeight, Mul32(21, grid_unit));
   Point anchor = DrawTitle(page);
   anchor = DrawRules(page, anchor, margin, footer_y);
-  if (settings.CommentOn()) DrawComment(page, settings, anchor);
+  if (settings.CommentOn()) anchor.y = Add32(anchor.y, DrawComment(page, settings, anchor));
   plat::SetTextAlign(dc, plat::TA_LEFT);
   DrawTextBlocks(page, settings, {margin, footer_y, metrics.PageWidth / 2, anchor}, receiver_index,
                  printer_name);

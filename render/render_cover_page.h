@@ -8,6 +8,9 @@
 // and top, the text colour black, the background mode TRANSPARENT (unless a text block changed
 // it) and, after a boxed title, the stock black brush.
 //
+// A front end's extra comment lines (store/front_end_text.h) go below the comment line, and the
+// receiver list moves down by their height; without them nothing changes.
+//
 // Page metrics whose Rows or Columns are not positive give no layout grid: the page is left
 // blank.
 #ifndef MAKECOVER_RENDER_RENDER_COVER_PAGE_H_

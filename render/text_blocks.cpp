@@ -5,6 +5,7 @@
 
 #include "render/int32_arithmetic.h"
 #include "render/label_string.h"
+#include "store/front_end_text.h"
 #include "store/narrow_text.h"
 #include "store/process_values.h"
 #include "store/receiver_list.h"
@@ -66,6 +67,10 @@ void DrawReceiverRow(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t 
 
 void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
                   std::int32_t line_height, const JobSettings&) {
+  if (const char* fixed = FixedDateText(); fixed[0] != '\0') {
+    DrawLabelledLine<kDateLineSize>(dc, x, Sub32(y, line_height), "%s %s", kLabel2839, fixed);
+    return;
+  }
   plat::SYSTEMTIME now{};
   plat::GetLocalTime(&now);
   char date[kDateTimeSize];

@@ -6,6 +6,7 @@
 //   DrawDateLine: "<label 2839> <date> <time>" at x, one line height above y: the local time
 //     read once, the short date and the full time of the system's default locale. A date or time
 //     that cannot be formatted is empty. The line holds 255 characters; a longer one is cut.
+//     A front end's fixed date text (store/front_end_text.h) stands in for the date and time.
 //   DrawSenderBlock: six lines "<label> <field>" of the sender's record, line k at y + k line
 //     heights, in the order 2726, 2728, 2727, 2729, 2730, 2731; an empty field leaves its label
 //     and one blank.

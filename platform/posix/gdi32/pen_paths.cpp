@@ -66,8 +66,17 @@ void StepsInside(std::int64_t start, int sign, std::int64_t extent, std::int64_t
 
 SurfaceSize SizeOf(cairo_t* cr) {
   cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return {};
-  return {cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    return {cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+  }
+  // A vector page (pdf, ps) has no pixels of its own: its extent in device pixels is the clip
+  // of the untransformed context, the whole page.
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  double left = 0, top = 0, right = 0, bottom = 0;
+  cairo_clip_extents(cr, &left, &top, &right, &bottom);
+  cairo_restore(cr);
+  return {static_cast<int>(right), static_cast<int>(bottom)};
 }
 
 void AddPixelBox(cairo_t* cr, SurfaceSize size, std::int64_t left, std::int64_t top,

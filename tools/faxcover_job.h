@@ -1,0 +1,58 @@
+// What makecover-faxcover prints, made from faxcover's options and our settings: the job
+// settings record and the one receiver's record, the extra lines under the comment and the date
+// text, all in one code page, and which template, logo and label library go with them.
+//
+// The sender block gets from (name), from-company, from-location (the department line),
+// from-voice (phone), from-fax and from-mail. The receiver's row gets to and to-fax-number, with
+// to-company and to-location after the name as "to (company, location)" when that stays within
+// 30 characters, the room of the row's first column. The page's other values go below the
+// comment line, one line each: the comment's further lines (after "\n"), "Regarding: ...",
+// "Pages: ..." and "To: ..." with the receiver's company and location when they did not fit its
+// row, and its voice number.
+//
+// The code page is the first of 1252, 1250, 1251, 1253, 1254, 1257, 932, 936, 949 and 950 that
+// holds every text; the font mapper then picks a face for that script.
+#ifndef MAKECOVER_TOOLS_FAXCOVER_JOB_H_
+#define MAKECOVER_TOOLS_FAXCOVER_JOB_H_
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "store/job_settings.h"
+#include "store/party_record.h"
+#include "tools/faxcover_options.h"
+#include "tools/faxcover_settings.h"
+
+namespace mc::tools {
+
+constexpr std::int16_t kFaxcoverYResolution = 200;
+constexpr std::size_t kMaxExtraLineBytes = 255;
+constexpr int kDefaultMaxCommentLines = 20;
+
+struct FaxcoverJob {
+  unsigned code_page = 1252;
+  std::array<std::uint8_t, kJobSettingsSize> settings{};
+  std::array<std::uint8_t, kPartyRecordSize> receiver{};
+  std::vector<std::string> extra_lines;      // narrow, in code_page
+  std::string date_text;                     // narrow; empty: the locale's date and time
+  std::string driver_name;                   // chooses the label library
+  std::optional<std::string> template_file;  // a layout template of ours; none: the shipped one
+  std::optional<std::string> logo_file;
+};
+
+// The job; false, with a one-line reason in `error`, for a value that is missing, malformed or
+// does not fit its field or any of the code pages. `now` is the local time for -D.
+bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
+                     const plat::SYSTEMTIME& now, FaxcoverJob& job, std::string& error);
+
+// The lines of a faxcover comment: split at a line break or the two characters "\n", each line
+// longer than `max_length` characters (when above 0) wrapped at blanks, or hard where it has none.
+std::vector<std::string> CommentLines(const std::string& comments, int max_length);
+
+}  // namespace mc::tools
+
+#endif  // MAKECOVER_TOOLS_FAXCOVER_JOB_H_

@@ -1,0 +1,137 @@
+#include "tools/faxcover_options.h"
+
+namespace mc::tools {
+namespace {
+
+using Field = std::optional<std::string> FaxcoverOptions::*;
+
+struct ShortOption {
+  char letter;
+  Field field;
+};
+constexpr ShortOption kShortOptions[] = {
+    {'C', &FaxcoverOptions::template_name},
+    {'D', &FaxcoverOptions::date_format},
+    {'c', &FaxcoverOptions::comments},
+    {'f', &FaxcoverOptions::from},
+    {'l', &FaxcoverOptions::to_location},
+    {'n', &FaxcoverOptions::to_fax},
+    {'r', &FaxcoverOptions::regarding},
+    {'s', &FaxcoverOptions::page_size},
+    {'t', &FaxcoverOptions::to},
+    {'v', &FaxcoverOptions::to_voice},
+    {'x', &FaxcoverOptions::to_company},
+    {'L', &FaxcoverOptions::from_location},
+    {'N', &FaxcoverOptions::from_fax},
+    {'V', &FaxcoverOptions::from_voice},
+    {'X', &FaxcoverOptions::from_company},
+    {'p', &FaxcoverOptions::pages},
+    {'M', &FaxcoverOptions::from_mail},
+    {'m', &FaxcoverOptions::max_lines},
+    {'z', &FaxcoverOptions::max_length},
+};
+
+struct LongOption {
+  std::string_view name;
+  Field field;
+};
+constexpr LongOption kLongOptions[] = {
+    {"style", &FaxcoverOptions::style},
+    {"logo", &FaxcoverOptions::logo},
+    {"labels", &FaxcoverOptions::labels},
+};
+
+Field FindShort(char letter) {
+  for (const ShortOption& o : kShortOptions) {
+    if (o.letter == letter) return o.field;
+  }
+  return nullptr;
+}
+
+Field FindLong(std::string_view name) {
+  for (const LongOption& o : kLongOptions) {
+    if (o.name == name) return o.field;
+  }
+  return nullptr;
+}
+
+// A printable form of an argument for a message: control bytes as '?', at most 40 bytes.
+std::string Shown(std::string_view arg) {
+  std::string shown(arg.substr(0, 40));
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+}  // namespace
+
+bool ParseFaxcoverOptions(std::span<const std::string_view> args, FaxcoverOptions& options,
+                          std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg.size() > 2 && arg.starts_with("--")) {
+      const std::string_view body = arg.substr(2);
+      const std::size_t eq = body.find('=');
+      const Field field = FindLong(body.substr(0, eq));
+      if (field == nullptr) {
+        error = "unknown option --" + Shown(body.substr(0, eq));
+        return false;
+      }
+      if (eq != std::string_view::npos) {
+        options.*field = std::string(body.substr(eq + 1));
+      } else if (i + 1 < args.size()) {
+        options.*field = std::string(args[++i]);
+      } else {
+        error = "option --" + Shown(body) + " needs a value";
+        return false;
+      }
+      continue;
+    }
+    if (arg.size() < 2 || arg[0] != '-') {
+      error = "unexpected argument \"" + Shown(arg) + "\" (every value follows its option)";
+      return false;
+    }
+    const Field field = FindShort(arg[1]);
+    if (field == nullptr) {
+      error = "unknown option -" + Shown(arg.substr(1, 1));
+      return false;
+    }
+    if (arg.size() > 2) {
+      options.*field = std::string(arg.substr(2));
+    } else if (i + 1 < args.size()) {
+      options.*field = std::string(args[++i]);
+    } else {
+      error = "option -" + std::string(1, arg[1]) + " needs a value";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string_view FaxcoverUsage() {
+  return R"(Usage: makecover-faxcover [options] -n to-fax-number
+Writes one fax cover page as PostScript on standard output (a CoverCmd for HylaFAX's sendfax).
+
+faxcover's options:
+  -t to            -x to-company     -l to-location    -v to-voice     -n to-fax-number
+  -f from          -X from-company   -L from-location  -V from-voice   -N from-fax
+  -M from-mail     -r regarding      -p pages          -c comments (lines split at "\n")
+  -m maxlines      -z maxlen         -s pagesize (pagesizes(5) name or abbreviation)
+  -D dateformat (strftime)           -C template (ours; a PostScript one picks the shipped)
+Our own:
+  --style N        layout style of the template (1 to 9 in the shipped one)
+  --logo FILE      a BMP logo
+  --labels QEVA|QEVB  the label library
+  --help           this text
+Settings: $XDG_CONFIG_HOME/makecover/faxcover.ini, else /etc/makecover/faxcover.ini
+(Style=, Logo=, Labels=). Exit 2 on bad input, with one line on standard error.
+)";
+}
+
+}  // namespace mc::tools
