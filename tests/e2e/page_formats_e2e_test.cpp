@@ -160,10 +160,16 @@ TEST(PageFormatsE2e, PdfAndPsJobsAreOneWholeDocumentOfOnePage) {
     const char* starts;
     const char* page_mark;
     const char* ends;
+    std::vector<std::string> text_of;  // a program that prints the page's text; the page follows
   };
   const Case cases[] = {
-      {"pdf", "%PDF-", "/Type /Page ", "%%EOF\n"},  // "/Type /Pages" is the page tree
-      {"ps", "%!PS-Adobe-3.0\n", "\n%%Page: ", "%%EOF\n"},
+      {"pdf", "%PDF-", "/Type /Page ", "%%EOF\n", {"/usr/bin/pdftotext"}},  // "/Type /Pages": tree
+      {"ps",
+       "%!PS-Adobe-3.0\n",
+       "\n%%Page: ",
+       "%%EOF\n",
+       {"/usr/bin/gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=txtwrite",
+        "-sOutputFile=-"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
@@ -178,6 +184,13 @@ TEST(PageFormatsE2e, PdfAndPsJobsAreOneWholeDocumentOfOnePage) {
     const std::size_t first = text.find(c.page_mark);
     EXPECT_NE(first, std::string::npos);
     EXPECT_EQ(text.find(c.page_mark, first + 1), std::string::npos);
+    // What was drawn is on the page: the style's title, read back by an independent tool.
+    std::vector<std::string> args(c.text_of.begin() + 1, c.text_of.end());
+    args.push_back(page.string());
+    if (c.text_of[0].ends_with("pdftotext")) args.push_back("-");
+    const mctest::ProgramResult extracted = mctest::RunProgram(c.text_of[0], args);
+    EXPECT_EQ(extracted.exit_code, 0) << extracted.err;
+    EXPECT_NE(extracted.out.find("FAX"), std::string::npos) << extracted.out;
   }
 }
 
