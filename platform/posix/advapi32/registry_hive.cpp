@@ -55,8 +55,10 @@ LONG CheckHiveFiles(const std::string& path) {
 // Opens the database file once, without blocking, before SQLite sees it: an absent one is made
 // with owner-only access (SQLite gives its -wal and -shm files the mode of the database file);
 // one that may not be written is opened for reading, and *writable is false. Whatever was
-// opened must be a regular file (something may have taken its place since the check).
-LONG OpenHiveFile(const std::string& path, bool* writable) {
+// opened must be a regular file (something may have taken its place since the check). The
+// descriptor is kept with the connection: closing any descriptor of the file would drop every
+// lock the process holds on it, SQLite's too.
+LONG OpenHiveFile(const std::string& path, bool* writable, UniqueFd* fd, struct stat* identity) {
   *writable = true;
   int opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (opened < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
@@ -64,10 +66,28 @@ LONG OpenHiveFile(const std::string& path, bool* writable) {
     opened = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   }
   if (opened < 0) return static_cast<LONG>(ErrorFromErrno(errno));
-  const UniqueFd fd(opened);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_REGISTRY_IO_FAILED;
+  *fd = UniqueFd(opened);
+  if (::fstat(fd->get(), identity) != 0 || !S_ISREG(identity->st_mode)) {
+    return ERROR_REGISTRY_IO_FAILED;
+  }
   return ERROR_SUCCESS;
+}
+
+// The process's connection to its writable hive. The connection holds the hive file open, so
+// while it lives no other file can take that file's device and inode.
+std::mutex kept_mutex;
+std::shared_ptr<Hive> kept_hive;
+
+// The kept connection when the root still names its file and that file may still be written;
+// checked by name only (lstat, access), never by opening the file.
+std::shared_ptr<Hive> KeptHiveFor(const std::string& path) {
+  if (kept_hive == nullptr || kept_hive->path() != path) return nullptr;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  if (!kept_hive->IsFile(st) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return nullptr;
+  }
+  return kept_hive;
 }
 
 // Reads one integer from a single-row statement such as "PRAGMA user_version".
@@ -99,6 +119,12 @@ int UseWriteAheadLog(sqlite3* db) {
   rc = stmt.Step();
   if (rc != SQLITE_ROW) return rc;
   return stmt.ColumnText(0) == "wal" ? SQLITE_OK : SQLITE_CANTOPEN;
+}
+
+// In WAL mode a commit is durable against a killed process once it is written to the log;
+// syncing at checkpoints only is what NORMAL does.
+int SyncAtCheckpoints(sqlite3* db) {
+  return sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
 
 int EnsureSchema(sqlite3* db) {
@@ -236,9 +262,14 @@ std::shared_ptr<Hive> Hive::Open(LONG* error) {
     return nullptr;
   }
   const std::string path = HivePath();
-  bool writable = true;
   *error = CheckHiveFiles(path);
-  if (*error == ERROR_SUCCESS) *error = OpenHiveFile(path, &writable);
+  if (*error != ERROR_SUCCESS) return nullptr;
+  const std::lock_guard<std::mutex> kept_guard(kept_mutex);
+  if (std::shared_ptr<Hive> kept = KeptHiveFor(path)) return kept;
+  bool writable = true;
+  UniqueFd file(-1);
+  struct stat identity {};
+  *error = OpenHiveFile(path, &writable, &file, &identity);
   if (*error != ERROR_SUCCESS) return nullptr;
 
   sqlite3* raw = nullptr;
@@ -248,6 +279,7 @@ std::shared_ptr<Hive> Hive::Open(LONG* error) {
   DbPtr db(raw);  // sqlite3_open_v2 may hand back a connection even when it fails
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   if (rc == SQLITE_OK && !writable) rc = ReadOnlyHiveUsable(db.get());
+  if (rc == SQLITE_OK && writable) rc = SyncAtCheckpoints(db.get());
   // Switching a new hive to WAL and making its schema can report SQLITE_BUSY at once, without
   // the busy handler, while another process does the same: such setup is tried again.
   for (int waited_ms = 0; rc == SQLITE_OK && writable;) {
@@ -262,10 +294,20 @@ std::shared_ptr<Hive> Hive::Open(LONG* error) {
     *error = ErrorFromSqlite(rc);
     return nullptr;
   }
-  return std::shared_ptr<Hive>(new Hive(db.release()));
+  std::shared_ptr<Hive> hive(new Hive(db.release()));
+  hive->path_ = path;
+  hive->file_ = std::move(file);
+  hive->device_ = identity.st_dev;
+  hive->inode_ = identity.st_ino;
+  if (writable) kept_hive = hive;
+  return hive;
 }
 
 Hive::~Hive() { sqlite3_close(db_); }
+
+bool Hive::IsFile(const struct stat& st) const {
+  return st.st_dev == device_ && st.st_ino == inode_;
+}
 
 Statement Hive::Prepare(const char* sql, int* result) {
   sqlite3_stmt* raw = nullptr;

@@ -7,7 +7,10 @@
 //              UNIQUE(key, name))
 // The hive's root (HKEY_CURRENT_USER itself) is key id 0 and has no row. Names compare with
 // ASCII case folding (NOCASE) and keep the case in which they were first written.
-// The database runs in WAL mode with a busy timeout, so several processes can share it.
+// The database runs in WAL mode with a busy timeout, so several processes can share it. A
+// process keeps one connection to its hive for as long as it runs (synchronous=NORMAL: a commit
+// is in the log before the call returns, so a killed process loses nothing committed; only a
+// power loss may take back the last commits, as the Windows registry's lazy flush may).
 #ifndef MAKECOVER_PLATFORM_POSIX_ADVAPI32_REGISTRY_HIVE_H_
 #define MAKECOVER_PLATFORM_POSIX_ADVAPI32_REGISTRY_HIVE_H_
 
@@ -19,8 +22,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/base/unique_fd.h"
 
 struct sqlite3;
+struct stat;
 struct sqlite3_stmt;
 
 namespace plat::posix {
@@ -66,8 +71,9 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// One connection to the hive. Every key handle opened from HKEY_CURRENT_USER opens one; keys
-// opened below such a handle share it. Calls on one connection are serialized by its lock.
+// One connection to the hive. Key handles opened from HKEY_CURRENT_USER share the process's
+// connection to the hive under the current root; keys opened below a handle keep the connection
+// of that handle. Calls on one connection are serialized by its lock.
 class Hive {
  public:
   // Opens (and creates, with its folder and schema) the hive under the root. A hive file that may
@@ -75,7 +81,8 @@ class Hive {
   // ERROR_ACCESS_DENIED). The file and the files SQLite keeps beside it must be absent or
   // regular files: anything else (a folder, a FIFO) gives ERROR_REGISTRY_IO_FAILED before
   // SQLite opens it, so the open never blocks. On failure yields null and the Win32 error in
-  // *error.
+  // *error. A writable hive's connection is kept and handed out again while the root names the
+  // same hive file (a hive replaced, moved or made read-only meanwhile gets a new connection).
   static std::shared_ptr<Hive> Open(LONG* error);
 
   ~Hive();
@@ -83,6 +90,10 @@ class Hive {
   Hive& operator=(const Hive&) = delete;
 
   std::mutex& lock() { return lock_; }
+
+  // The hive file's path under the root it was opened for, and whether `st` describes that file.
+  const std::string& path() const { return path_; }
+  bool IsFile(const struct stat& st) const;
 
   // Prepares `sql`; on failure the statement is empty and *result holds the SQLite code.
   Statement Prepare(const char* sql, int* result);
@@ -104,6 +115,12 @@ class Hive {
   explicit Hive(sqlite3* db) : db_(db) {}
 
   sqlite3* db_;
+  // The file the connection was opened on, to tell whether the root still names it; its
+  // descriptor outlives the connection (closed after it, so SQLite's locks hold meanwhile).
+  std::string path_;
+  UniqueFd file_{-1};
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
   std::mutex lock_;
 };
 

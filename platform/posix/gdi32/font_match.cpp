@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <tuple>
 
 #include "platform/posix/base/ascii_case.h"
+#include "platform/posix/base/root.h"
 #include "platform/posix/gdi32/font_charset.h"
 #include "platform/posix/gdi32/font_handles.h"
+#include "platform/posix/gdi32/remembered_fonts.h"
 
 namespace plat::posix {
 namespace {
@@ -16,10 +17,17 @@ namespace {
 constexpr char kDefaultFace[] = "Arial";
 constexpr char kFallbackFamily[] = "sans-serif";
 
-using MatchKey = std::tuple<std::string, int, unsigned>;
-
 std::mutex match_mutex;
-std::map<MatchKey, std::optional<FontFile>> matches;
+FontAnswers matches;
+
+// The answers of earlier runs (remembered_fonts.h), read at the first request that the process
+// has not looked up yet, and read again when the root changes.
+struct Remembered {
+  bool read = false;
+  std::string path;
+  FontAnswers answers;
+};
+Remembered remembered;
 
 const FcChar8* FcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
@@ -72,15 +80,25 @@ std::optional<FontFile> MatchFontFile(const FontRequest& request) {
   std::transform(face.begin(), face.end(), face.begin(), AsciiLower);
   const FontRequest folded{face, std::clamp(request.weight, 0, 1000), request.code_page};
   const std::lock_guard<std::mutex> lock(match_mutex);
-  MatchKey key{folded.face, folded.weight, folded.code_page};
-  auto found = matches.find(key);
-  if (found == matches.end()) found = matches.emplace(std::move(key), LookUp(folded)).first;
-  return found->second;
+  FontRequestKey key{folded.face, folded.weight, folded.code_page};
+  if (const auto found = matches.find(key); found != matches.end()) return found->second;
+  const std::string path = UnderRoot("fonts.cache");
+  if (!remembered.read || remembered.path != path) {
+    remembered = Remembered{true, path, ReadRememberedFonts(path)};
+  }
+  if (const auto known = remembered.answers.find(key); known != remembered.answers.end()) {
+    return matches.emplace(std::move(key), known->second).first->second;
+  }
+  std::optional<FontFile> answer = LookUp(folded);
+  remembered.answers[key] = answer;
+  if (!path.empty()) WriteRememberedFonts(path, remembered.answers);
+  return matches.emplace(std::move(key), std::move(answer)).first->second;
 }
 
 void ReleaseFontMatches() {
   const std::lock_guard<std::mutex> lock(match_mutex);
   matches.clear();
+  remembered = Remembered{};
   FcFini();
 }
 

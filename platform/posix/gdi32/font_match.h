@@ -2,7 +2,8 @@
 // font mapper picks a face: the face asked for (or the one fontconfig holds metric-compatible
 // with it, "Arial" -> Liberation Sans), in the nearest weight; when that face lacks the
 // language of the code page, the sans face that has it. Each request is looked up once per
-// process.
+// process, and its answer is remembered under the root for later runs while fontconfig's
+// configuration, fonts and caches stay as they were (remembered_fonts.h).
 #ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_MATCH_H_
 #define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_MATCH_H_
 
