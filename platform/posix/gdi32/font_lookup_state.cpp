@@ -64,8 +64,10 @@ std::vector<std::string> EnvironmentLines() {
   std::vector<std::string> lines;
   for (const char* name : kVariables) {
     const char* value = std::getenv(name);
-    lines.push_back(std::string("env\t") + name +
-                    (value != nullptr ? "\t" + std::string(value) : ""));
+    std::string line = "env\t";
+    line.append(name);
+    if (value != nullptr) line.append("\t").append(value);
+    lines.push_back(std::move(line));
   }
   return lines;
 }

@@ -69,7 +69,7 @@ std::optional<SYSTEMTIME> ParseLocalTime(std::string_view text) {
   time.wSecond = static_cast<WORD>(*second);
   time.wMilliseconds = static_cast<WORD>(*millisecond);
   if (!IsValidDate(time) || !IsValidTime(time)) return std::nullopt;
-  time.wDayOfWeek = static_cast<WORD>(DayOfWeek(*year, *month, *day));
+  time.wDayOfWeek = static_cast<WORD>(DayOfWeek(time.wYear, time.wMonth, time.wDay));
   return time;
 }
 
