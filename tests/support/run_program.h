@@ -41,6 +41,9 @@ struct RunOptions {
   bool switch_user = false;
   uid_t uid = 0;
   gid_t gid = 0;
+  // "NAME=value" entries that the program sees in its environment besides the current one (a
+  // name given here replaces the current value; "NAME" alone removes it).
+  std::vector<std::string> environment = {};
 };
 
 struct ProgramResult {
@@ -167,6 +170,26 @@ inline void Reap(pid_t pid, ProgramResult* result) {
   if (WIFSIGNALED(status)) result->term_signal = WTERMSIG(status);
 }
 
+// The environment of execve: the current one with `changes` (see RunOptions::environment)
+// applied. Made before the fork; the strings stay in `storage`.
+inline std::vector<char*> Envp(const std::vector<std::string>& changes,
+                               std::vector<std::string>* storage) {
+  const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    bool changed = false;
+    for (const std::string& c : changes) changed = changed || name_of(c) == name_of(entry);
+    if (!changed) storage->push_back(entry);
+  }
+  for (const std::string& c : changes) {
+    if (c.find('=') != std::string::npos) storage->push_back(c);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : *storage) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  return envp;
+}
+
 }  // namespace run_detail
 
 // Runs BinDir()/program (or `program` itself when it is an absolute path) with `args`, stdin from
@@ -182,6 +205,8 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
   }
   const std::string path = (BinDir() / program).string();
   std::vector<char*> argv = run_detail::Argv(path, args);
+  std::vector<std::string> environment = {};
+  std::vector<char*> envp = run_detail::Envp(options.environment, &environment);
   const pid_t pid = ::fork();
   if (pid < 0) {
     ADD_FAILURE() << "cannot start " << path << ": fork failed";
@@ -189,7 +214,7 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
   }
   if (pid == 0) {
     run_detail::PrepareChild(options, out.fd(), err.fd());
-    ::execv(path.c_str(), argv.data());
+    ::execve(path.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::setpgid(pid, pid);  // also here, so that the group exists whichever side runs first

@@ -234,6 +234,52 @@ run_cover ""
 [ "$(reg_value DoingCP)" = absent ] || fail "the registry was touched"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
 
+# --- Load: runs for three printers started at once -----------------------------------------------
+# Four runs per printer, all twelve together; each printer's job has two pages. For each printer,
+# every run that took the guard spooled both pages (an even count, at least two), its pages never
+# overlap another's (a page's name is made only after the printer's previous page was spooled),
+# every page is its printer's, and the guards end free.
+current="three printers at once"
+rm -f "$temp"/CP_* "$appdata"/Fax*-*
+load_printers="Fax1 Fax2 Fax3"
+for printer in $load_printers; do
+  [ "$printer" = Fax1 ] || wine "$bin/setup_printer.exe" "$printer" >/dev/null 2>&1 ||
+    fail "setup_printer.exe $printer failed"
+  wine reg delete "HKCU\\SoftWare\\ORVEL\\$printer" /f >/dev/null 2>&1
+  python3 "$here/write_job.py" "$appdata" "$printer" --receivers 2 --per-receiver \
+    --comment "Load $printer"
+done
+pids=()
+for run in 1 2 3 4; do
+  for printer in $load_printers; do
+    # shellcheck disable=SC2086
+    (cd "$bin" && exec wine makecover.exe $printer!$driver_a) &
+    pids+=($!)
+  done
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || fail "a run exited with $?, not 0"
+done
+for printer in $load_printers; do
+  pages=()
+  for page in "$temp"/CP_*.tmp1; do
+    [ -e "$page" ] || continue
+    page_text "$page" | grep -q "Load $printer\b" && pages+=("$page")
+  done
+  [ "${#pages[@]}" -ge 2 ] && [ $((${#pages[@]} % 2)) -eq 0 ] ||
+    fail "$printer: ${#pages[@]} pages, not whole jobs of two"
+  # name made, page spooled: in order of the names' making, each page starts after the last ended
+  last_end=0
+  while read -r made name; do
+    [ "$made" \> "$last_end" ] || [ "$made" = "$last_end" ] ||
+      fail "$printer: $(basename "$name") was made while its printer's previous page was spooling"
+    last_end=$(stat -c %.9Y "${name}1")
+  done < <(for page in "${pages[@]}"; do stat -c '%.9Y %n' "${page%1}"; done | sort)
+  printer_key="HKCU\\SoftWare\\ORVEL\\$printer"
+  doing=$(wine reg query "$printer_key" /v DoingCP 2>/dev/null | tr -d '\r' | awk '$1 == "DoingCP" {print $3}')
+  [ "$doing" = 00 ] || fail "$printer: DoingCP is '$doing', not 00"
+done
+
 if [ "$failures" -eq 0 ]; then
   echo "windows e2e: all checks passed"
 else
