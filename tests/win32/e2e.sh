@@ -234,14 +234,16 @@ run_cover ""
 [ "$(reg_value DoingCP)" = absent ] || fail "the registry was touched"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
 
-# --- Load: runs for three printers started at once -----------------------------------------------
-# Four runs per printer, all twelve together; each printer's job has two pages. For each printer,
-# every run that took the guard spooled both pages (an even count, at least two), its pages never
-# overlap another's (a page's name is made only after the printer's previous page was spooled),
-# every page is its printer's, and the guards end free.
-current="three printers at once"
+# --- Load: many runs for one printer started at once ---------------------------------------------
+# Eight runs together; the job has two pages. Every run that took the guard spooled both pages (an
+# even count, at least two), its pages never overlap another's (a page's name is made only after
+# the printer's previous page was spooled), and the guard ends free. One printer only: Wine's
+# spooler loses print jobs when two processes spool at the same time (seen here: with two printers
+# printing at once, each process's second job is never written, on Windows the spooler keeps both),
+# so runs for several printers at once are tested on Linux only (tests/e2e/load_e2e_test.cpp).
+current="eight runs at once"
 rm -f "$temp"/CP_* "$appdata"/Fax*-*
-load_printers="Fax1 Fax2 Fax3"
+load_printers="Fax1"
 for printer in $load_printers; do
   [ "$printer" = Fax1 ] || wine "$bin/setup_printer.exe" "$printer" >/dev/null 2>&1 ||
     fail "setup_printer.exe $printer failed"
@@ -250,7 +252,7 @@ for printer in $load_printers; do
     --comment "Load $printer"
 done
 pids=()
-for run in 1 2 3 4; do
+for run in 1 2 3 4 5 6 7 8; do
   for printer in $load_printers; do
     # shellcheck disable=SC2086
     (cd "$bin" && exec wine makecover.exe $printer!$driver_a) &
