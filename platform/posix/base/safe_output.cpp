@@ -83,7 +83,7 @@ bool SafeOutputFile::Failed(const char* step) {
 bool SafeOutputFile::Commit() {
   if (committed_) return true;
   if (failed_ || fd_ < 0) return Failed("write");
-  if (::fsync(fd_) != 0) return Failed("flush");
+  if (options_.flush && ::fsync(fd_) != 0) return Failed("flush");
   if (!options_.hold_lock) {
     const int fd = fd_;
     fd_ = -1;

@@ -22,6 +22,9 @@ class SafeOutputFile {
   struct Options {
     bool hold_lock = false;
     bool sync_folder = false;
+    // Flush the contents to the disk before the rename. Without it a reader still never sees a
+    // partial file, and a killed process loses nothing; only a crash of the whole system may.
+    bool flush = true;
   };
 
   // Creates the temporary file for `target` (a host path); null when it cannot be made, with

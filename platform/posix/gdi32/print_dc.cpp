@@ -70,7 +70,9 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
     return SP_ERROR;
   }
   std::unique_ptr<SafeOutputFile> file =
-      SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput));
+      // A spooler flushes its job files lazily as well: no flush to the disk for each page.
+      SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput),
+                             SafeOutputFile::Options{.flush = false});
   if (file == nullptr) return SP_ERROR;
   std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file);
   if (writer == nullptr) {

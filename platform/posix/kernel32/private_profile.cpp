@@ -42,22 +42,64 @@ std::optional<FileStamp> StampOf(const std::string& host_path) {
 }
 
 // The parsed file named by the Windows-style `file_name`, or null when there is none.
+// The host path of an absolute Windows-style path whose every component exists as it is spelt
+// (the template beside the program): `\` read as `/`. Such a mapping cannot change while the file
+// exists, so it is worked out once instead of a lookup of each component on every call; any other
+// path is mapped anew each time.
+std::optional<std::string> ExactHostPath(std::string_view windows_path) {
+  if (windows_path.empty() || (windows_path[0] != '\\' && windows_path[0] != '/')) {
+    return std::nullopt;
+  }
+  std::string host(windows_path);
+  for (char& c : host) c = c == '\\' ? '/' : c;
+  return host;
+}
+
+std::mutex exact_lock;
+std::map<std::string, std::string> exact_paths;
+
+// The host path of `file_name`; `remembered` says whether it came from the remembered mappings.
+std::string HostPathOf(LPCSTR file_name, bool* remembered) {
+  {
+    std::lock_guard<std::mutex> guard(exact_lock);
+    auto found = exact_paths.find(file_name);
+    *remembered = found != exact_paths.end();
+    if (*remembered) return found->second;
+  }
+  const HostPath host = MapHostPath(file_name, PathUse::kExisting);
+  if (!host.ok()) return {};
+  if (const std::optional<std::string> spelt = ExactHostPath(file_name); spelt == host.path) {
+    std::lock_guard<std::mutex> guard(exact_lock);
+    exact_paths.emplace(file_name, host.path);
+  }
+  return host.path;
+}
+
 std::shared_ptr<const Profile> ProfileOf(LPCSTR file_name) {
   if (file_name == nullptr || *file_name == '\0') return nullptr;
-  const HostPath host = MapHostPath(file_name, PathUse::kExisting);
-  if (!host.ok()) return nullptr;
-  const std::optional<FileStamp> stamp = StampOf(host.path);
+  bool remembered = false;
+  std::string host_path = HostPathOf(file_name, &remembered);
+  std::optional<FileStamp> stamp = host_path.empty() ? std::nullopt : StampOf(host_path);
+  if (!stamp && remembered) {
+    // The file is gone from its remembered place: look the path up again.
+    {
+      std::lock_guard<std::mutex> guard(exact_lock);
+      exact_paths.erase(file_name);
+    }
+    host_path = HostPathOf(file_name, &remembered);
+    stamp = host_path.empty() ? std::nullopt : StampOf(host_path);
+  }
   if (!stamp) return nullptr;
 
   static std::mutex lock;
   static std::map<std::string, CachedProfile> cache;
   std::lock_guard<std::mutex> guard(lock);
-  auto found = cache.find(host.path);
+  auto found = cache.find(host_path);
   if (found != cache.end() && found->second.stamp == *stamp) return found->second.profile;
-  std::optional<Profile> loaded = Profile::Load(host.path);
+  std::optional<Profile> loaded = Profile::Load(host_path);
   if (!loaded) return nullptr;
   auto profile = std::make_shared<const Profile>(std::move(*loaded));
-  cache[host.path] = CachedProfile{*stamp, profile};
+  cache[host_path] = CachedProfile{*stamp, profile};
   return profile;
 }
 
