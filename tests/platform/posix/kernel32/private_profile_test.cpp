@@ -117,6 +117,18 @@ TEST_F(PrivateProfileTest, AChangedFileIsReadAgain) {
   EXPECT_EQ(Read(ini, "S", "K"), "three");
 }
 
+TEST_F(PrivateProfileTest, AFileRenamedToAnotherLetterCaseIsStillFound) {
+  // The first reads map the exact spelling; once that name is gone the path is looked up again,
+  // letter case aside, as the file system lookup of every path is.
+  const fs::path ini = root_ / "Template.INI";
+  WriteText(ini, "[S]\nK=one\n");
+  EXPECT_EQ(Read(ini, "S", "K"), "one");
+  fs::rename(ini, root_ / "template.ini");
+  EXPECT_EQ(Read(ini, "S", "K"), "one");
+  fs::remove(root_ / "template.ini");
+  EXPECT_EQ(Read(ini, "S", "K"), "dflt");
+}
+
 TEST_F(PrivateProfileTest, NullSectionOrKeyListsNames) {
   const fs::path ini = root_ / "names.ini";
   WriteText(ini, "[A]\nx=1\ny=2\n[B]\n");
