@@ -395,6 +395,10 @@ TEST_F(FaultTest, FilesThatChangeSizeWhileTheyAreReadDoNoHarm) {
   const std::vector<std::uint8_t> job = FullJob(logo.string(), 2);
   const std::vector<std::uint8_t> receivers(2 * mc::kPartyRecordSize, 'r');
   const std::string templ = mctest::ReadWholeFile(mctest::BinDir() / "makecover.INI");
+  // Format first: every cut of the file the writer makes (down to half) still names the records
+  // format, so each page is checked as records (a cut before it would make a TIFF printer of it).
+  std::ofstream(root_ / "printers.ini")
+      << "[Fax1]\nFormat=records\nDriver=VZ 5220DX (FAX) Driver\n";
   struct Changing {
     fs::path path;
     std::vector<std::uint8_t> whole;
