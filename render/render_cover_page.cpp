@@ -1,6 +1,7 @@
 #include "render/render_cover_page.h"
 
 #include <string>
+#include <string_view>
 
 #include "render/draw_logo.h"
 #include "render/font_record.h"
@@ -131,9 +132,22 @@ Point DrawRules(const Page& page, Point anchor, std::int32_t margin, std::int32_
   return anchor;
 }
 
+// How much of `text` fits `room` pixels across in the selected font: all of it, else the
+// longest start that fits, cut at its last blank when it has one (at least one character, so
+// that every line makes progress).
+std::size_t FittingLength(plat::HDC dc, std::string_view text, std::int32_t room) {
+  std::size_t n = text.size();
+  while (n > 1 && Extent(dc, text.data(), static_cast<std::int32_t>(n)).cx > room) --n;
+  if (n == text.size()) return n;
+  const std::size_t blank = text.substr(0, n).find_last_of(' ');
+  return blank != std::string_view::npos && blank > 0 ? blank : n;
+}
+
 // The comment line in its own font, its bottom on the anchor's y: centred on the page when the
 // title is, otherwise from the anchor's x; then a front end's extra lines below it, in the same
-// font and at the same x. Returns the height those extra lines take (0 without them).
+// font and at the same x, each wrapped at blanks to the page's width (a centred line may take the
+// whole width, a line from x what is right of x). Returns the height those extra lines take (0
+// without them).
 std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point anchor) {
   GdiObject font(
       MakeFont(page.font, CommentFontHeight(settings.Style(), page.grid_unit), plat::FW_NORMAL));
@@ -141,14 +155,21 @@ std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point an
   const std::string_view comment = settings.Comment();
   const auto length = static_cast<std::int32_t>(comment.size());
   const plat::SIZE extent = Extent(page.dc, comment.data(), length);
-  const std::int32_t x =
-      plat::GetTextAlign(page.dc) == plat::TA_CENTER ? page.metrics.PageWidth / 2 : anchor.x;
+  const bool centred = plat::GetTextAlign(page.dc) == plat::TA_CENTER;
+  const std::int32_t x = centred ? page.metrics.PageWidth / 2 : anchor.x;
   plat::TextOutA(page.dc, x, Sub32(anchor.y, extent.cy), comment.data(), length);
   std::int32_t extra_y = anchor.y;
+  const std::int32_t room = centred ? page.metrics.PageWidth : Sub32(page.metrics.PageWidth, x);
   for (const std::string& line : ExtraCommentLines()) {
-    const auto line_length = static_cast<std::int32_t>(line.size());
-    plat::TextOutA(page.dc, x, extra_y, line.data(), line_length);
-    extra_y = Add32(extra_y, Extent(page.dc, line.data(), line_length).cy);
+    std::string_view rest = line;
+    do {
+      const std::size_t n = FittingLength(page.dc, rest, room);
+      const auto piece_length = static_cast<std::int32_t>(n);
+      plat::TextOutA(page.dc, x, extra_y, rest.data(), piece_length);
+      extra_y = Add32(extra_y, Extent(page.dc, rest.data(), piece_length).cy);
+      rest.remove_prefix(n);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    } while (!rest.empty());
   }
   return Sub32(extra_y, anchor.y);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/layout_template.h"
+#include "store/front_end_text.h"
 #include "tests/render/render_fixture.h"
 
 namespace mctest {
@@ -272,6 +273,32 @@ TEST_F(RenderTest, CommentSwitchAndEmptyComment) {
   const auto text = fake_.Of("TextOutA");
   ASSERT_EQ(text.size(), 2u);
   EXPECT_EQ(text[1].args[3], 0);
+}
+
+TEST_F(RenderTest, AFrontEndsExtraLinesWrapAtBlanksToThePageWidth) {
+  // Style 1's comment font is 20 pixels a character here; from x 160 a line has 1493 pixels,
+  // 74 characters.
+  fake_.extent_per_height[42] = {20, 47};
+  WriteTemplate("[STYLE1]\nTITLE_X=10\nTITLE_Y=5\n");
+  SetInt(kStyle, 1);
+  SetInt(mc::job::kCommentOn, 1);
+  SetText(mc::job::kComment, "Comment");
+  const std::string word = "abcdefghi";  // 9 characters and a blank: 7 words fit a line
+  std::string long_line;
+  for (int i = 0; i < 10; ++i) long_line += (i > 0 ? " " : "") + word;
+  mc::SetExtraCommentLines({"Regarding: short", long_line, std::string(100, 'x')});
+  Render();
+  mc::SetExtraCommentLines({});
+  const auto text = fake_.Of("TextOutA");
+  std::vector<std::string> lines;
+  for (std::size_t i = 2; i < text.size(); ++i) lines.push_back(text[i].text);
+  const std::string seven = long_line.substr(0, 7 * 10 - 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Regarding: short", seven, long_line.substr(70),
+                                             std::string(74, 'x'), std::string(26, 'x')}));
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    EXPECT_EQ(text[i].args[1], 160);
+    EXPECT_EQ(text[i].args[2], 100 + 47 * static_cast<long long>(i - 2));  // below the title
+  }
 }
 
 TEST_F(RenderTest, CommentTakesItsFieldUpToTheFirstNul) {
