@@ -145,9 +145,9 @@ std::size_t FittingLength(plat::HDC dc, std::string_view text, std::int32_t room
 
 // The comment line in its own font, its bottom on the anchor's y: centred on the page when the
 // title is, otherwise from the anchor's x; then a front end's extra lines below it, in the same
-// font and at the same x, each wrapped at blanks to the page's width (a centred line may take the
-// whole width, a line from x what is right of x). Returns the height those extra lines take (0
-// without them).
+// font and at the same x, each wrapped at blanks inside the footer rule's margins (a centred line
+// between both margins, a line from x up to the right margin). Returns the height those extra
+// lines take (0 without them).
 std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point anchor) {
   GdiObject font(
       MakeFont(page.font, CommentFontHeight(settings.Style(), page.grid_unit), plat::FW_NORMAL));
@@ -159,7 +159,9 @@ std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point an
   const std::int32_t x = centred ? page.metrics.PageWidth / 2 : anchor.x;
   plat::TextOutA(page.dc, x, Sub32(anchor.y, extent.cy), comment.data(), length);
   std::int32_t extra_y = anchor.y;
-  const std::int32_t room = centred ? page.metrics.PageWidth : Sub32(page.metrics.PageWidth, x);
+  const std::int32_t margin = Mul32(15, page.grid_unit);  // the footer rule's margin
+  const std::int32_t room = centred ? Sub32(page.metrics.PageWidth, Mul32(2, margin))
+                                    : Sub32(Sub32(page.metrics.PageWidth, x), margin);
   for (const std::string& line : ExtraCommentLines()) {
     std::string_view rest = line;
     do {

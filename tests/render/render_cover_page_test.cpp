@@ -276,14 +276,14 @@ TEST_F(RenderTest, CommentSwitchAndEmptyComment) {
 }
 
 TEST_F(RenderTest, AFrontEndsExtraLinesWrapAtBlanksToThePageWidth) {
-  // Style 1's comment font is 20 pixels a character here; from x 160 a line has 1493 pixels,
-  // 74 characters.
+  // Style 1's comment font is 20 pixels a character here; from x 160 to the right margin (15
+  // grid units, 240 pixels) a line has 1253 pixels, 62 characters.
   fake_.extent_per_height[42] = {20, 47};
   WriteTemplate("[STYLE1]\nTITLE_X=10\nTITLE_Y=5\n");
   SetInt(kStyle, 1);
   SetInt(mc::job::kCommentOn, 1);
   SetText(mc::job::kComment, "Comment");
-  const std::string word = "abcdefghi";  // 9 characters and a blank: 7 words fit a line
+  const std::string word = "abcdefghi";  // 9 characters and a blank: 6 words fit a line
   std::string long_line;
   for (int i = 0; i < 10; ++i) long_line += (i > 0 ? " " : "") + word;
   mc::SetExtraCommentLines({"Regarding: short", long_line, std::string(100, 'x')});
@@ -292,9 +292,9 @@ TEST_F(RenderTest, AFrontEndsExtraLinesWrapAtBlanksToThePageWidth) {
   const auto text = fake_.Of("TextOutA");
   std::vector<std::string> lines;
   for (std::size_t i = 2; i < text.size(); ++i) lines.push_back(text[i].text);
-  const std::string seven = long_line.substr(0, 7 * 10 - 1);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Regarding: short", seven, long_line.substr(70),
-                                             std::string(74, 'x'), std::string(26, 'x')}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Regarding: short", long_line.substr(0, 59),
+                                             long_line.substr(60), std::string(62, 'x'),
+                                             std::string(38, 'x')}));
   for (std::size_t i = 2; i < text.size(); ++i) {
     EXPECT_EQ(text[i].args[1], 160);
     EXPECT_EQ(text[i].args[2], 100 + 47 * static_cast<long long>(i - 2));  // below the title
