@@ -11,7 +11,6 @@ class FontTeardown : public ::testing::Environment {
   void TearDown() override { plat::posix::RealizedFont::ReleaseAll(); }
 };
 
-::testing::Environment* const kFontTeardown =
-    ::testing::AddGlobalTestEnvironment(new FontTeardown);
+::testing::Environment* const kFontTeardown = ::testing::AddGlobalTestEnvironment(new FontTeardown);
 
 }  // namespace

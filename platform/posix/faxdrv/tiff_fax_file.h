@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "platform/posix/faxdrv/ink_page.h"
 #include "platform/posix/base/safe_output.h"
+#include "platform/posix/faxdrv/ink_page.h"
 
 namespace plat::posix {
 

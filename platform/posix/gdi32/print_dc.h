@@ -20,8 +20,8 @@
 
 #include "platform/platform.h"
 #include "platform/posix/base/kernel_object.h"
-#include "platform/posix/faxdrv/page_writer.h"
 #include "platform/posix/base/safe_output.h"
+#include "platform/posix/faxdrv/page_writer.h"
 #include "platform/posix/gdi32/device_context.h"
 #include "platform/posix/winspool/printer_settings.h"
 
