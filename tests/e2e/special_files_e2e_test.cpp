@@ -4,13 +4,10 @@
 // with a message and exit code 1. The files are left as they were.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <ctime>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,78 +23,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A run that has not ended after this long hangs (SIGALRM, armed before exec, ends it).
-constexpr unsigned kHangSeconds = 20;
+// A run that has not ended after this long hangs.
+constexpr auto kHangTime = std::chrono::seconds(20);
 // A run whose resident memory passes this is stopped at once rather than left to the OOM
 // killer; a sound run stays far below even the peak that is asserted.
 constexpr long kRunawayKib = 1024 * 1024;
 constexpr long kPeakKib = 512 * 1024;
 
-struct Outcome {
-  int exit_code = -1;  // -1 when ended by a signal
-  bool hung = false;
-  bool ran_away = false;
-  long peak_kib = 0;
-  std::string out;
-  std::string err;
-};
-
-long ResidentKib(pid_t pid) {
-  std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
-  long pages_total = 0, pages_resident = 0;
-  statm >> pages_total >> pages_resident;
-  return pages_resident * (::sysconf(_SC_PAGESIZE) / 1024);
+mctest::ProgramResult RunGuarded(const std::string& program, const std::vector<std::string>& args) {
+  return mctest::RunProgram(program, args,
+                            {.timeout = kHangTime, .resident_limit_kib = kRunawayKib});
 }
 
-// Runs BinDir()/program with `args`, stdin from /dev/null.
-Outcome RunGuarded(const std::string& program, const std::vector<std::string>& args) {
-  Outcome outcome;
-  char out_name[] = "/tmp/makecover-out-XXXXXX";
-  char err_name[] = "/tmp/makecover-err-XXXXXX";
-  const int out_fd = ::mkstemp(out_name);
-  const int err_fd = ::mkstemp(err_name);
-  const std::string path = (mctest::BinDir() / program).string();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null_fd = ::open("/dev/null", O_RDONLY);
-    ::dup2(null_fd, 0);
-    ::dup2(out_fd, 1);
-    ::dup2(err_fd, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::alarm(kHangSeconds);  // kept across exec
-    ::execv(path.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = -1;
-  rusage usage{};
-  while (pid > 0) {
-    const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
-    if (done == pid || done < 0) break;
-    if (!outcome.ran_away && ResidentKib(pid) > kRunawayKib) {
-      outcome.ran_away = true;
-      ::kill(pid, SIGKILL);
-    }
-    const timespec pause{0, 5 * 1000 * 1000};
-    ::nanosleep(&pause, nullptr);
-  }
-  EXPECT_GT(pid, 0) << "fork failed";
-  if (status != -1 && WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-  outcome.hung = status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
-  outcome.peak_kib = usage.ru_maxrss;
-  ::close(out_fd);
-  ::close(err_fd);
-  outcome.out = mctest::ReadWholeFile(out_name);
-  outcome.err = mctest::ReadWholeFile(err_name);
-  ::unlink(out_name);
-  ::unlink(err_name);
-  return outcome;
-}
-
-void ExpectEndedSoonAndSmall(const Outcome& r) {
-  EXPECT_FALSE(r.hung) << "still running after " << kHangSeconds << " s";
+void ExpectEndedSoonAndSmall(const mctest::ProgramResult& r) {
+  EXPECT_FALSE(r.timed_out) << "still running after " << kHangTime.count() << " s";
   EXPECT_FALSE(r.ran_away) << "stopped above " << kRunawayKib << " KiB";
   EXPECT_LT(r.peak_kib, kPeakKib);
 }
@@ -203,7 +142,8 @@ TEST(SpecialFiles, MakecoverEndsAtOnceFreesItsGuardAndPrintsNothing) {
     c.make(root.path());
     const std::string before = Kind(root / c.file);
 
-    const Outcome r = RunGuarded("makecover", {"Fax1!VZ", "5220DX", "(FAX)", "Driver"});
+    const mctest::ProgramResult r =
+        RunGuarded("makecover", {"Fax1!VZ", "5220DX", "(FAX)", "Driver"});
     ExpectEndedSoonAndSmall(r);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
@@ -257,7 +197,7 @@ TEST(SpecialFiles, MakecoverJobRefusesWithAMessage) {
       message.replace(at, 4, root.path().string());
     }
 
-    const Outcome r = RunGuarded("makecover-job", c.args(root.path()));
+    const mctest::ProgramResult r = RunGuarded("makecover-job", c.args(root.path()));
     ExpectEndedSoonAndSmall(r);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");

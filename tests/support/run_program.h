@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -44,12 +45,17 @@ struct RunOptions {
   // "NAME=value" entries that the program sees in its environment besides the current one (a
   // name given here replaces the current value; "NAME" alone removes it).
   std::vector<std::string> environment = {};
+  // KiB of resident memory past which the program is killed at once (0: no limit), so that a
+  // run reading without bound fails its test instead of meeting the OOM killer.
+  long resident_limit_kib = 0;
 };
 
 struct ProgramResult {
   int exit_code = -1;      // -1 when it did not exit normally (a signal, a time-out)
   int term_signal = 0;     // the signal that ended it, 0 when it exited
   bool timed_out = false;  // it ran past RunOptions::timeout and was killed
+  bool ran_away = false;   // it passed RunOptions::resident_limit_kib and was killed
+  long peak_kib = 0;       // its peak resident memory
   std::string out;
   std::string err;
 };
@@ -131,18 +137,38 @@ inline std::vector<char*> Argv(const std::string& path, const std::vector<std::s
 
 // Waits until the child `pid` has ended or `timeout` has passed; true when it ended. Does not
 // reap it.
-inline bool WaitForEnd(pid_t pid, std::chrono::milliseconds timeout) {
+// The resident memory of process `pid` in KiB (0 when it cannot be read).
+inline long ResidentKib(pid_t pid) {
+  std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+  long pages_total = 0, pages_resident = 0;
+  statm >> pages_total >> pages_resident;
+  return pages_resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Waits until the child `pid` has ended, `timeout` has passed (false) or, with a resident limit,
+// the child has passed it (false, *ran_away set). Does not reap it.
+inline bool WaitForEnd(pid_t pid, std::chrono::milliseconds timeout, long resident_limit_kib = 0,
+                       bool* ran_away = nullptr) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   const Fd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   bool watch_pidfd = pidfd.get() >= 0;
   while (true) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
+    if (resident_limit_kib > 0 && ResidentKib(pid) > resident_limit_kib) {
+      *ran_away = true;
+      return false;
+    }
     if (watch_pidfd) {
+      // With a resident limit, look at the memory every few milliseconds.
+      const long wait_ms = resident_limit_kib > 0 ? std::min<long>(left.count(), 5) : left.count();
       pollfd watch{pidfd.get(), POLLIN, 0};
-      const int ready = ::poll(&watch, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+      const int ready = ::poll(&watch, 1, wait_ms > 0 ? static_cast<int>(wait_ms) : 0);
       if (ready > 0) return true;
-      if (ready == 0) return false;
+      if (ready == 0) {
+        if (left.count() > wait_ms) continue;
+        return false;
+      }
       watch_pidfd = errno == EINTR;  // on any other error, fall back to looking
       continue;
     }
@@ -164,8 +190,10 @@ inline void KillGroup(pid_t pid) {
 
 inline void Reap(pid_t pid, ProgramResult* result) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result->peak_kib = usage.ru_maxrss;
   if (WIFEXITED(status)) result->exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result->term_signal = WTERMSIG(status);
 }
@@ -218,11 +246,16 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
     ::_exit(127);
   }
   ::setpgid(pid, pid);  // also here, so that the group exists whichever side runs first
-  if (!run_detail::WaitForEnd(pid, options.timeout)) {
+  if (!run_detail::WaitForEnd(pid, options.timeout, options.resident_limit_kib, &result.ran_away)) {
     run_detail::KillGroup(pid);
-    result.timed_out = true;
-    ADD_FAILURE() << path << " did not end within " << options.timeout.count()
-                  << " ms; its process group was killed";
+    if (result.ran_away) {
+      ADD_FAILURE() << path << " passed " << options.resident_limit_kib
+                    << " KiB of resident memory; its process group was killed";
+    } else {
+      result.timed_out = true;
+      ADD_FAILURE() << path << " did not end within " << options.timeout.count()
+                    << " ms; its process group was killed";
+    }
   }
   run_detail::Reap(pid, &result);
   result.out = out.Text();
