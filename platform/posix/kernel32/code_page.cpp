@@ -3,10 +3,12 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/root.h"
+#include "platform/posix/kernel32/profile_cache.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
 namespace plat::posix {
@@ -75,7 +77,12 @@ std::optional<unsigned> ReadSystemCodePage(std::string* error) {
   return value > 0 ? static_cast<unsigned>(value) : kDefaultCodePage;
 }
 
-unsigned SystemCodePage() { return ReadSystemCodePage(nullptr).value_or(kDefaultCodePage); }
+unsigned SystemCodePage() {
+  const std::shared_ptr<const Profile> profile = CachedProfile(UnderRoot("system.ini"));
+  if (!profile) return kDefaultCodePage;
+  const int value = profile->GetInt("System", "CodePage", static_cast<int>(kDefaultCodePage));
+  return value > 0 ? static_cast<unsigned>(value) : kDefaultCodePage;
+}
 
 std::string CodePageCharset(unsigned cp) {
   if (cp == kUtf8CodePage) return "UTF-8";

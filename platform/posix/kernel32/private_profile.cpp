@@ -1,7 +1,5 @@
 #include "platform/posix/kernel32/private_profile.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <map>
 #include <memory>
@@ -13,33 +11,11 @@
 
 #include "platform/posix/base/host_path.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/kernel32/profile_cache.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
 namespace plat::posix {
 namespace {
-
-// A parsed file stays in use while the file's identity, size and modification time stay the
-// same, so the forty-odd keys a page asks for parse the file once and an edited file is seen
-// on the next call.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  std::int64_t modified_ns = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-struct CachedProfile {
-  FileStamp stamp;
-  std::shared_ptr<const Profile> profile;
-};
-
-std::optional<FileStamp> StampOf(const std::string& host_path) {
-  struct stat st {};
-  if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileStamp{st.st_dev, st.st_ino, st.st_size,
-                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
 
 // The parsed file named by the Windows-style `file_name`, or null when there is none.
 // The host path of an absolute Windows-style path whose every component exists as it is spelt
@@ -79,27 +55,16 @@ std::shared_ptr<const Profile> ProfileOf(LPCSTR file_name) {
   if (file_name == nullptr || *file_name == '\0') return nullptr;
   bool remembered = false;
   std::string host_path = HostPathOf(file_name, &remembered);
-  std::optional<FileStamp> stamp = host_path.empty() ? std::nullopt : StampOf(host_path);
-  if (!stamp && remembered) {
+  std::shared_ptr<const Profile> profile = host_path.empty() ? nullptr : CachedProfile(host_path);
+  if (!profile && remembered) {
     // The file is gone from its remembered place: look the path up again.
     {
       std::lock_guard<std::mutex> guard(exact_lock);
       exact_paths.erase(file_name);
     }
     host_path = HostPathOf(file_name, &remembered);
-    stamp = host_path.empty() ? std::nullopt : StampOf(host_path);
+    profile = host_path.empty() ? nullptr : CachedProfile(host_path);
   }
-  if (!stamp) return nullptr;
-
-  static std::mutex lock;
-  static std::map<std::string, CachedProfile> cache;
-  std::lock_guard<std::mutex> guard(lock);
-  auto found = cache.find(host_path);
-  if (found != cache.end() && found->second.stamp == *stamp) return found->second.profile;
-  std::optional<Profile> loaded = Profile::Load(host_path);
-  if (!loaded) return nullptr;
-  auto profile = std::make_shared<const Profile>(std::move(*loaded));
-  cache[host_path] = CachedProfile{*stamp, profile};
   return profile;
 }
 

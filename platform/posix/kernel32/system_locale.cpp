@@ -1,17 +1,18 @@
 #include "platform/posix/kernel32/system_locale.h"
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/posix/base/root.h"
-#include "platform/posix/kernel32/profile_reader.h"
+#include "platform/posix/kernel32/profile_cache.h"
 
 namespace plat::posix {
 namespace {
 
 const LocaleFormats* LocaleOfSystemIni() {
-  const std::optional<Profile> profile = Profile::Load(UnderRoot("system.ini"));
+  const std::shared_ptr<const Profile> profile = CachedProfile(UnderRoot("system.ini"));
   if (!profile) return nullptr;
   const std::optional<std::string_view> name = profile->Find("System", "Locale");
   return name ? FindLocale(*name) : nullptr;

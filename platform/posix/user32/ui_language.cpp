@@ -1,11 +1,12 @@
 #include "platform/posix/user32/ui_language.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/root.h"
-#include "platform/posix/kernel32/profile_reader.h"
+#include "platform/posix/kernel32/profile_cache.h"
 
 namespace plat::posix {
 namespace {
@@ -78,7 +79,7 @@ std::optional<LanguageId> FromName(std::string_view name) {
 }
 
 std::optional<std::string> ConfiguredLocale() {
-  const std::optional<Profile> profile = Profile::Load(UnderRoot("system.ini"));
+  const std::shared_ptr<const Profile> profile = CachedProfile(UnderRoot("system.ini"));
   if (!profile) return std::nullopt;
   std::optional<std::string> value = profile->Get("System", "Locale");
   if (value && value->empty()) return std::nullopt;
