@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/faxcover_job.h"
-#include "tools/faxcover_options.h"
+#include "tools/makecover-faxcover/faxcover_job.h"
+#include "tools/makecover-faxcover/faxcover_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 
 #include "store/job_settings.h"
 #include "store/party_record.h"
-#include "tools/job_file_description.h"
+#include "tools/makecover-job/job_file_description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);

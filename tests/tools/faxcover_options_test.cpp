@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/faxcover_job.h"
-#include "tools/faxcover_options.h"
-#include "tools/hylafax_page_size.h"
+#include "tools/makecover-faxcover/faxcover_job.h"
+#include "tools/makecover-faxcover/faxcover_options.h"
+#include "tools/makecover-faxcover/hylafax_page_size.h"
 
 namespace {
 

@@ -32,11 +32,11 @@
 #include "store/process_values.h"
 #include "store/program_key.h"
 #include "store/record_bytes.h"
-#include "tools/faxcover_job.h"
-#include "tools/faxcover_options.h"
-#include "tools/faxcover_settings.h"
-#include "tools/layout_template_choice.h"
-#include "tools/private_root.h"
+#include "tools/makecover-faxcover/faxcover_job.h"
+#include "tools/makecover-faxcover/faxcover_options.h"
+#include "tools/makecover-faxcover/faxcover_settings.h"
+#include "tools/makecover-faxcover/layout_template_choice.h"
+#include "tools/makecover-faxcover/private_root.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/atomic_file.h"
+#include "tools/makecover-job/atomic_file.h"
 
 #include <cstring>
 #include <memory>

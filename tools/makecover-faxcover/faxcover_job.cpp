@@ -1,4 +1,4 @@
-#include "tools/faxcover_job.h"
+#include "tools/makecover-faxcover/faxcover_job.h"
 
 #include <charconv>
 #include <ctime>
@@ -6,7 +6,7 @@
 
 #include "platform/posix/kernel32/code_page.h"
 #include "store/record_bytes.h"
-#include "tools/hylafax_page_size.h"
+#include "tools/makecover-faxcover/hylafax_page_size.h"
 
 namespace mc::tools {
 namespace {

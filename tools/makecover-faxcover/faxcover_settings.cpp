@@ -1,4 +1,4 @@
-#include "tools/faxcover_settings.h"
+#include "tools/makecover-faxcover/faxcover_settings.h"
 
 #include <cstdlib>
 #include <vector>

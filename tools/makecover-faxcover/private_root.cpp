@@ -1,4 +1,4 @@
-#include "tools/private_root.h"
+#include "tools/makecover-faxcover/private_root.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "tools/hylafax_page_size.h"
+#include "tools/makecover-faxcover/hylafax_page_size.h"
 
 #include "platform/platform.h"
 #include "platform/posix/base/ascii_case.h"

@@ -29,8 +29,8 @@
 #include "store/party_record.h"
 #include "store/printer_file_stem.h"
 #include "store/record_bytes.h"
-#include "tools/atomic_file.h"
-#include "tools/job_file_description.h"
+#include "tools/makecover-job/atomic_file.h"
+#include "tools/makecover-job/job_file_description.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/job_file_description.h"
+#include "tools/makecover-job/job_file_description.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "tools/faxcover_options.h"
+#include "tools/makecover-faxcover/faxcover_options.h"
 
 namespace mc::tools {
 namespace {

@@ -24,8 +24,8 @@
 #include "platform/platform.h"
 #include "store/job_settings.h"
 #include "store/party_record.h"
-#include "tools/faxcover_options.h"
-#include "tools/faxcover_settings.h"
+#include "tools/makecover-faxcover/faxcover_options.h"
+#include "tools/makecover-faxcover/faxcover_settings.h"
 
 namespace mc::tools {
 

@@ -1,4 +1,4 @@
-#include "tools/layout_template_choice.h"
+#include "tools/makecover-faxcover/layout_template_choice.h"
 
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/bounded_file.h"
