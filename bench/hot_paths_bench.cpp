@@ -12,11 +12,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/page_metrics.h"
 #include "platform/platform.h"
+#include "render/cover_run.h"
+#include "render/page_metrics.h"
 #include "render/render_cover_page.h"
 #include "store/job_settings.h"
-#include "store/process_values.h"
+#include "store/narrow_text.h"
 #include "store/record_bytes.h"
 
 namespace {
@@ -104,10 +105,10 @@ void RenderPageAs(benchmark::State& state) {
   const char* format = BenchRoot::kFormats[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(format);
   const fs::path output = Root().path() / (std::string("page.") + format);
-  std::array<std::uint8_t, mc::kJobSettingsSize> bytes = SampleJob();
-  const mc::JobSettings job(bytes);
-  mc::SetLayoutTemplate(MAKECOVER_TEMPLATE);
-  mc::SetPageMetrics(mc::ComputePageMetrics(2100, 2970, 1, 200));
+  mc::CoverRun run;
+  run.job = mc::JobRecord(SampleJob());
+  mc::CopyText(run.template_path, sizeof run.template_path, MAKECOVER_TEMPLATE);
+  run.metrics = mc::ComputePageMetrics(2100, 2970, 1, 200);
   plat::HDC dc = plat::CreateDCA("WINSPOOL", format, nullptr, nullptr);
   if (dc == nullptr) {
     state.SkipWithError("no device context");
@@ -119,7 +120,7 @@ void RenderPageAs(benchmark::State& state) {
   for (auto _ : state) {
     plat::StartDocA(dc, &doc);
     plat::StartPage(dc);
-    mc::RenderCoverPage(dc, job, -1, format);
+    mc::RenderCoverPage(dc, run, -1);
     plat::EndPage(dc);
     plat::EndDoc(dc);
   }

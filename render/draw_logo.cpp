@@ -6,7 +6,8 @@
 
 namespace mc {
 
-void DrawLogo(plat::HDC dc, const JobSettings& settings, const PageMetrics& metrics) {
+void DrawLogo(plat::HDC dc, const CoverRun& run) {
+  const JobSettings settings = run.settings();
   char path[job::kLogoPath.width + 1];
   CopyText(path, sizeof path, settings.LogoPath());
   GdiObject loaded(plat::LoadImageA(nullptr, path, plat::IMAGE_BITMAP, 0, 0,
@@ -20,8 +21,9 @@ void DrawLogo(plat::HDC dc, const JobSettings& settings, const PageMetrics& metr
   MemoryDc memory(dc);
   GdiObject logo(loaded.release());
   Selection selected(memory.get(), logo.get());
-  const LogoPlacement at = PlaceLogo(metrics, bitmap.bmWidth, bitmap.bmHeight, settings.LogoScale(),
-                                     settings.LogoPosX(), settings.LogoPosY());
+  const LogoPlacement at =
+      PlaceLogo(run.metrics, bitmap.bmWidth, bitmap.bmHeight, settings.LogoScale(),
+                settings.LogoPosX(), settings.LogoPosY());
   plat::StretchBlt(dc, at.x, at.y, at.width, at.height, memory.get(), 0, 0, bitmap.bmWidth,
                    bitmap.bmHeight, plat::SRCCOPY);
 }

@@ -8,8 +8,8 @@
 // and top, the text colour black, the background mode TRANSPARENT (unless a text block changed
 // it) and, after a boxed title, the stock black brush.
 //
-// A front end's extra comment lines (store/front_end_text.h) go below the comment line, and the
-// receiver list moves down by their height; without them nothing changes.
+// A front end's extra comment lines (the run's extra_comment_lines) go below the comment line, and
+// the receiver list moves down by their height; without them nothing changes.
 //
 // Page metrics whose Rows or Columns are not positive give no layout grid: the page is left
 // blank.
@@ -19,14 +19,15 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "store/job_settings.h"
+#include "render/cover_run.h"
+#include "render/text_block_table.h"
 
 namespace mc {
 
-// `receiver_index` is 1..ReceiverCount for a page per receiver, -1 for a page listing all;
-// it and `printer_name` are handed on to the receiver list.
-void RenderCoverPage(plat::HDC dc, const JobSettings& settings, std::int16_t receiver_index,
-                     const char* printer_name);
+// `receiver_index` is 1..ReceiverCount for a page per receiver, -1 for a page listing all; it is
+// handed on to the receiver list. The text blocks are drawn by the functions of `blocks`.
+void RenderCoverPage(plat::HDC dc, const CoverRun& run, std::int16_t receiver_index,
+                     const TextBlockTable& blocks = kTextBlocks);
 
 }  // namespace mc
 

@@ -59,9 +59,22 @@ TEST(JobSettings, ReadsFieldsByOffsetLittleEndian) {
   EXPECT_EQ(settings.LogoPath(), "C:\\logo.bmp");
   EXPECT_EQ(ReadText(settings.Sender(), party::kEntry2726), "Alice");
   EXPECT_EQ(ReadText(bytes, At(job::kSender, party::kEntry2726)), "Alice");
-  settings.SetPaperLength(2970);
-  EXPECT_EQ(bytes[2], 0x9A);
-  EXPECT_EQ(bytes[3], 0x0B);
+}
+
+// A record of its own: a copy of the bytes it is given, changed only by its setters.
+TEST(JobRecord, HoldsACopyThatItsSettersChange) {
+  std::array<std::uint8_t, kJobSettingsSize> bytes{};
+  bytes[0] = 0x34;
+  bytes[1] = 0x08;
+  JobRecord record(bytes);
+  record.SetPaperLength(2970);
+  record.SetPaperWidth(-1);
+  EXPECT_EQ(record.bytes()[2], 0x9A);
+  EXPECT_EQ(record.bytes()[3], 0x0B);
+  EXPECT_EQ(record.settings().PaperLength(), 2970);
+  EXPECT_EQ(record.settings().PaperWidth(), -1);
+  EXPECT_EQ(bytes[0], 0x34);  // the bytes it was made from are left as they were
+  EXPECT_EQ(bytes[2], 0);
 }
 
 TEST(JobSettings, TextFillingItsRoomStopsAtTheFieldEnd) {

@@ -88,9 +88,10 @@ TEST_F(StoreTest, WriteThatCannotOpenTheKeyReportsFalse) {
 }
 
 TEST_F(StoreTest, OutputNamesArePublishedWithTheirZerosAndCleared) {
-  ASSERT_TRUE(SetProgramKey("Fax1"));
-  OutputFileName first = MakeOutputFileName();
-  OutputFileName second = MakeOutputFileName();
+  ProgramKeyText key = {};
+  ASSERT_TRUE(FormProgramKey("Fax1", key));
+  OutputFileName first = MakeOutputFileName(key);
+  OutputFileName second = MakeOutputFileName(key);
   ASSERT_TRUE(first && second);
   EXPECT_STRNE(first.get(), second.get());
   for (const char* name : {first.get(), second.get()}) {
@@ -108,7 +109,7 @@ TEST_F(StoreTest, OutputNamesArePublishedWithTheirZerosAndCleared) {
   ASSERT_EQ(published.size(), 260u);
   EXPECT_EQ(0, std::memcmp(published.data(), second.get(), 260));
 
-  ClearCoverPageFileName();
+  ClearCoverPageFileName(key);
   published = StoredValue("SoftWare\\ORVEL\\Fax1", "CurrentCoverPageFilesName", &type);
   EXPECT_EQ(type, plat::REG_BINARY);
   EXPECT_EQ(published, std::vector<std::uint8_t>(260, 0));
@@ -122,9 +123,10 @@ TEST_F(StoreTest, AFailedTempNameIsPublishedAsZeros) {
       return 0;
     }
   } no_temp(plat::DefaultPlatform());
-  ASSERT_TRUE(SetProgramKey("Fax2"));
+  ProgramKeyText key = {};
+  ASSERT_TRUE(FormProgramKey("Fax2", key));
   plat::ScopedPlatform scoped(no_temp);
-  OutputFileName name = MakeOutputFileName();
+  OutputFileName name = MakeOutputFileName(key);
   ASSERT_TRUE(name);
   EXPECT_EQ(name[0], '\0');
   plat::DWORD type = 0;
@@ -137,13 +139,14 @@ TEST_F(StoreTest, NoMemoryForAnOutputNameMakesAndPublishesNothing) {
     using PlatformWrapper::PlatformWrapper;
     void* malloc(plat::SIZE_T) override { return nullptr; }
   } no_malloc(plat::DefaultPlatform());
-  ASSERT_TRUE(SetProgramKey("Fax3"));
+  ProgramKeyText key = {};
+  ASSERT_TRUE(FormProgramKey("Fax3", key));
   const std::vector<std::uint8_t> before(260, 'x');
   ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, "SoftWare\\ORVEL\\Fax3",
                                "CurrentCoverPageFilesName", before.data(), 260));
   {
     plat::ScopedPlatform scoped(no_malloc);
-    EXPECT_FALSE(MakeOutputFileName());
+    EXPECT_FALSE(MakeOutputFileName(key));
   }
   plat::DWORD type = 0;
   EXPECT_EQ(StoredValue("SoftWare\\ORVEL\\Fax3", "CurrentCoverPageFilesName", &type), before);
@@ -161,8 +164,9 @@ TEST_F(StoreTest, ATempFolderTooLongForItsBufferGivesNoName) {
   fs::current_path(here);
   {
     mctest::ScopedEnv root("MAKECOVER_ROOT", long_root.c_str());
-    ASSERT_TRUE(SetProgramKey("Fax3"));
-    OutputFileName name = MakeOutputFileName();
+    ProgramKeyText key = {};
+    ASSERT_TRUE(FormProgramKey("Fax3", key));
+    OutputFileName name = MakeOutputFileName(key);
     ASSERT_TRUE(name);
     EXPECT_EQ(name[0], '\0');
     plat::DWORD type = 0;

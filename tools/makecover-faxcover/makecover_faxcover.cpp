@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,10 +28,11 @@
 #include "platform/posix/gdi32/font_face.h"
 #include "platform/posix/kernel32/local_clock.h"
 #include "platform/posix/user32/load_image.h"
-#include "store/front_end_text.h"
+#include "render/cover_run.h"
 #include "store/job_settings.h"
-#include "store/process_values.h"
+#include "store/narrow_text.h"
 #include "store/program_key.h"
+#include "store/receiver_list.h"
 #include "store/record_bytes.h"
 #include "tools/makecover-faxcover/faxcover_job.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
@@ -80,20 +82,22 @@ std::string SpooledPage(const std::string& root) {
   return pages.size() == 1 ? pages[0].string() : std::string();
 }
 
-// Prints the job's page with the core: the settings the print loop would have loaded, the
-// template and label library start-up would have set.
+// Prints the job's page with the core, on a run made of the job: its settings, the template,
+// the label library of its driver, its date text and extra lines, and its receiver list.
 void PrintWithCore(const std::string& root, mc::tools::FaxcoverJob& job) {
-  mc::SetLayoutTemplate((root + "/makecover.INI").c_str());
-  mc::SetProgramKey(kPrinter);
+  mc::CoverRun run;
+  run.job = mc::JobRecord(job.settings);
+  mc::CopyText(run.template_path, sizeof run.template_path, root + "/makecover.INI");
+  run.printer_name = kPrinter;
+  mc::FormProgramKey(kPrinter, run.program_key);
+  run.receivers = std::make_unique<mc::ReceiverFile>(kPrinter);
+  run.fixed_date_text = job.date_text;
+  run.extra_comment_lines = job.extra_lines;
   char library[mc::kLabelLibraryNameSize] = {};
   mc::LabelLibraryFileName(job.driver_name.c_str(), library);
-  mc::SetLabelLibrary(plat::LoadLibraryA(library));
-  mc::SetFixedDateText(job.date_text.c_str());
-  mc::SetExtraCommentLines(job.extra_lines);
-  const mc::JobSettings settings(std::span<std::uint8_t, mc::kJobSettingsSize>(job.settings));
-  mc::RunPrintLoop(kPrinter, settings);
-  plat::FreeLibrary(mc::LabelLibrary());
-  mc::SetLabelLibrary(nullptr);
+  run.labels = plat::LoadLibraryA(library);
+  mc::RunPrintLoop(run);
+  plat::FreeLibrary(run.labels);
   plat::posix::RealizedFont::ReleaseAll();
 }
 
