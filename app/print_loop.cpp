@@ -5,12 +5,14 @@
 
 #include "app/devmode_fields.h"
 #include "platform/paper_sizes.h"
+#include "render/gdi_handles.h"
 #include "render/page_metrics.h"
 #include "render/render_cover_page.h"
 #include "store/heap_block.h"
 #include "store/narrow_text.h"
 #include "store/output_file_name.h"
 #include "store/registry_values.h"
+#include "store/unique_handle.h"
 
 namespace mc {
 namespace {
@@ -26,36 +28,19 @@ struct SettingsBuffers {
   DevModeFields Merged() const { return DevModeFields(merged.get(), size); }
 };
 
-class PrinterHandle {
- public:
-  PrinterHandle() = default;
-  ~PrinterHandle() { Close(); }
-  PrinterHandle(const PrinterHandle&) = delete;
-  PrinterHandle& operator=(const PrinterHandle&) = delete;
-  bool Open(const char* name) { return plat::OpenPrinterA(name, &handle_, nullptr) != 0; }
-  void Close() {
-    if (handle_ != nullptr) plat::ClosePrinter(handle_);
-    handle_ = nullptr;
-  }
-  plat::HANDLE get() const { return handle_; }
-
- private:
-  plat::HANDLE handle_ = nullptr;
+struct PrinterCloser {
+  static bool Valid(plat::HANDLE printer) { return printer != nullptr; }
+  static void Close(plat::HANDLE printer) { plat::ClosePrinter(printer); }
 };
+using PrinterHandle = UniqueHandle<plat::HANDLE, PrinterCloser>;
 
-class DeviceContext {
- public:
-  explicit DeviceContext(plat::HDC dc) : dc_(dc) {}
-  ~DeviceContext() {
-    if (dc_ != nullptr) plat::DeleteDC(dc_);
-  }
-  DeviceContext(const DeviceContext&) = delete;
-  DeviceContext& operator=(const DeviceContext&) = delete;
-  plat::HDC get() const { return dc_; }
-
- private:
-  plat::HDC dc_;
-};
+// Opens the printer; whatever handle the call left is closed with its owner.
+bool OpenPrinter(const char* name, PrinterHandle* printer) {
+  plat::HANDLE handle = nullptr;
+  const bool opened = plat::OpenPrinterA(name, &handle, nullptr) != 0;
+  printer->reset(handle);
+  return opened;
+}
 
 // Asks the driver for its settings size and takes both buffers; false when the driver reports an
 // error, a size too small to hold the fields the loop writes, or no memory can be had.
@@ -113,7 +98,7 @@ bool CompletePaperDimensions(JobRecord& job, const DevModeFields& merged) {
 bool SetUpPrinter(CoverRun& run, SettingsBuffers* buffers) {
   const char* printer_name = run.printer_name.c_str();
   PrinterHandle printer;
-  if (!printer.Open(printer_name)) return false;
+  if (!OpenPrinter(printer_name, &printer)) return false;
   if (!AllocateSettings(printer.get(), printer_name, buffers)) return false;
   DevModeFields current = buffers->Current();
   DevModeFields merged = buffers->Merged();
@@ -123,7 +108,7 @@ bool SetUpPrinter(CoverRun& run, SettingsBuffers* buffers) {
   AskForColour(current);
   plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, merged.devmode(),
                             current.devmode(), plat::DM_IN_BUFFER | plat::DM_OUT_BUFFER);
-  printer.Close();
+  printer.reset();
   if (!CompletePaperDimensions(run.job, merged)) return false;
   const JobSettings settings = run.settings();
   run.metrics = ComputePageMetrics(settings.PaperWidth(), settings.PaperLength(),
@@ -172,8 +157,8 @@ void RunPrintLoop(CoverRun& run) {
   SettingsBuffers buffers;
   if (!SetUpPrinter(run, &buffers)) return;
 
-  DeviceContext dc(plat::CreateDCA("WINSPOOL", run.printer_name.c_str(), nullptr,
-                                   reinterpret_cast<const plat::DEVMODEA*>(buffers.merged.get())));
+  DcHandle dc(plat::CreateDCA("WINSPOOL", run.printer_name.c_str(), nullptr,
+                              reinterpret_cast<const plat::DEVMODEA*>(buffers.merged.get())));
   if (dc.get() == nullptr) return;
 
   plat::DOCINFOA doc_info{};

@@ -61,7 +61,7 @@ Point DrawTitle(const Page& page) {
   Point anchor{};
   {
     const std::int32_t font_size = ReadTemplateInt(layout, section, "TITLE_FONTSIZE");
-    GdiObject font(MakeFont(page.font, Mul32(font_size, page.grid_unit), plat::FW_BOLD));
+    GdiHandle font(MakeFont(page.font, Mul32(font_size, page.grid_unit), plat::FW_BOLD));
     Selection selected(page.dc, font.get());
 
     TemplateValue align;
@@ -125,7 +125,7 @@ void DrawFooterRule(const Page& page, std::int32_t margin, std::int32_t footer_y
 
 // The template lines and the footer rule, with the rule pen made, selected and deleted here.
 Point DrawRules(const Page& page, Point anchor, std::int32_t margin, std::int32_t footer_y) {
-  GdiObject pen(plat::CreatePen(plat::PS_SOLID, Mul32(2, page.metrics.PenUnit), kBlack));
+  GdiHandle pen(plat::CreatePen(plat::PS_SOLID, Mul32(2, page.metrics.PenUnit), kBlack));
   Selection selected(page.dc, pen.get());
   anchor = DrawTemplateLines(page, anchor);
   DrawFooterRule(page, margin, footer_y);
@@ -150,7 +150,7 @@ std::size_t FittingLength(plat::HDC dc, std::string_view text, std::int32_t room
 // lines take (0 without them).
 std::int32_t DrawComment(const Page& page, Point anchor) {
   const JobSettings settings = page.run.settings();
-  GdiObject font(
+  GdiHandle font(
       MakeFont(page.font, CommentFontHeight(settings.Style(), page.grid_unit), plat::FW_NORMAL));
   Selection selected(page.dc, font.get());
   const std::string_view comment = settings.Comment();
@@ -188,7 +188,7 @@ struct BlockPlaces {
 // The text blocks in the body font (made, selected and deleted here), each under its switch.
 void DrawTextBlocks(const Page& page, const TextBlockTable& blocks, const BlockPlaces& at,
                     std::int16_t receiver_index) {
-  GdiObject font(MakeFont(page.font, BodyFontHeight(page.grid_unit), plat::FW_BOLD));
+  GdiHandle font(MakeFont(page.font, BodyFontHeight(page.grid_unit), plat::FW_BOLD));
   Selection selected(page.dc, font.get());
   const std::int32_t line_height = Extent(page.dc, "Get String Height", 1).cy;
   const JobSettings settings = page.run.settings();

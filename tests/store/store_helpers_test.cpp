@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
 #include "store/output_file_name.h"
 #include "store/program_key.h"
 #include "store/registry_values.h"
+#include "store/unique_handle.h"
 #include "store/whole_file.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
@@ -275,6 +277,40 @@ TEST_F(StoreTest, LoadWholeFileOfAFileHeldOpenWithoutSharingYieldsNothing) {
   plat::CloseHandle(holder);
   EXPECT_TRUE(LoadWholeFile(path.c_str(), 4, &size));
   EXPECT_EQ(size, 4u);
+}
+
+}  // namespace
+}  // namespace mc
+
+namespace mc {
+namespace {
+
+// A closer that notes what it closes.
+struct NotingCloser {
+  std::vector<int>* closed = nullptr;
+  static bool Valid(int handle) { return handle != 0; }
+  void Close(int handle) const { closed->push_back(handle); }
+};
+using NotedHandle = UniqueHandle<int, NotingCloser>;
+
+TEST(UniqueHandle, ClosesWhatItHoldsOnceAndNothingGivenUp) {
+  std::vector<int> closed;
+  {
+    NotedHandle none(0, NotingCloser{&closed});  // a failed call's null handle
+    NotedHandle a(1, NotingCloser{&closed});
+    NotedHandle b(2, NotingCloser{&closed});
+    NotedHandle moved(std::move(a));
+    EXPECT_EQ(a.get(), 0);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(b.release(), 2);
+    NotedHandle c(3, NotingCloser{&closed});
+    c.reset(4);
+    EXPECT_EQ(closed, std::vector<int>{3});
+    c = std::move(moved);
+    EXPECT_EQ(closed, (std::vector<int>{3, 4}));
+  }
+  EXPECT_EQ(closed, (std::vector<int>{3, 4, 1}));
 }
 
 }  // namespace
