@@ -18,7 +18,7 @@
 #include "render/render_cover_page.h"
 #include "store/job_settings.h"
 #include "store/narrow_text.h"
-#include "store/record_bytes.h"
+#include "store/record_encoder.h"
 
 namespace {
 
@@ -56,17 +56,17 @@ BenchRoot& Root() {
 }
 
 std::array<std::uint8_t, mc::kJobSettingsSize> SampleJob() {
-  std::array<std::uint8_t, mc::kJobSettingsSize> bytes{};
-  mc::WriteInt16(bytes, mc::job::kPaperWidth, 2100);
-  mc::WriteInt16(bytes, mc::job::kPaperLength, 2970);
-  mc::WriteInt16(bytes, mc::job::kOrientation, 1);
-  mc::WriteInt16(bytes, mc::job::kStyle, 2);
-  mc::WriteInt16(bytes, mc::job::kCommentOn, 1);
-  mc::WriteText(bytes, mc::job::kComment, "Please find the quotation attached.");
-  mc::WriteInt16(bytes, mc::job::kDateOn, 1);
-  mc::WriteInt16(bytes, mc::job::kYResolution, 200);
-  mc::WriteInt16(bytes, mc::job::kPaperSize, 9);
-  return bytes;
+  mc::JobFields job;
+  job.paper_width = 2100;
+  job.paper_length = 2970;
+  job.orientation = 1;
+  job.style = 2;
+  job.comment_on = 1;
+  job.comment = "Please find the quotation attached.";
+  job.date_on = 1;
+  job.y_resolution = 200;
+  job.paper_size = 9;
+  return mc::JobSettingsBytes(job);
 }
 
 void DecodeJobRecord(benchmark::State& state) {

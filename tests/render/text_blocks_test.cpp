@@ -15,6 +15,7 @@
 
 #include "render/render_cover_page.h"
 #include "store/receiver_list.h"
+#include "store/record_encoder.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/job_file.h"
 
@@ -55,15 +56,13 @@ std::vector<Text> Row(int number, long long y) {
 
 // `records` receiver records, receiver k named "R<k>" with the fax "F<k>", then `tail` bytes.
 std::vector<std::uint8_t> ListBytes(int records, std::size_t tail) {
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * mc::kPartyRecordSize + tail,
-                                  'z');
+  std::vector<mc::PartyFields> receivers(static_cast<std::size_t>(records));
   for (int k = 0; k < records; ++k) {
-    std::span<std::uint8_t> record = std::span(bytes).subspan(
-        static_cast<std::size_t>(k) * mc::kPartyRecordSize, mc::kPartyRecordSize);
-    std::fill(record.begin(), record.end(), std::uint8_t{0});
-    mc::WriteText(record, mc::party::kEntry2726, "R" + std::to_string(k + 1));
-    mc::WriteText(record, mc::party::kEntry2730, "F" + std::to_string(k + 1));
+    receivers[static_cast<std::size_t>(k)].entry2726 = "R" + std::to_string(k + 1);
+    receivers[static_cast<std::size_t>(k)].entry2730 = "F" + std::to_string(k + 1);
   }
+  std::vector<std::uint8_t> bytes = mc::ReceiverListBytes(receivers);
+  bytes.insert(bytes.end(), tail, 'z');
   return bytes;
 }
 

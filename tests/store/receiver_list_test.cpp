@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/record_bytes.h"
+#include "store/record_encoder.h"
 #include "tests/support/job_file.h"
 #include "tests/support/temp_root.h"
 
@@ -22,14 +23,13 @@ namespace fs = std::filesystem;
 
 // `records` party records, receiver k named "R<k>" with the fax "F<k>", then `tail` bytes 0x5A.
 std::vector<std::uint8_t> ListBytes(std::size_t records, std::size_t tail = 0) {
-  std::vector<std::uint8_t> bytes(records * kPartyRecordSize + tail, 0x5A);
+  std::vector<PartyFields> receivers(records);
   for (std::size_t k = 0; k < records; ++k) {
-    std::span<std::uint8_t> record =
-        std::span(bytes).subspan(k * kPartyRecordSize, kPartyRecordSize);
-    std::fill(record.begin(), record.end(), std::uint8_t{0});
-    WriteText(record, party::kEntry2726, "R" + std::to_string(k + 1));
-    WriteText(record, party::kEntry2730, "F" + std::to_string(k + 1));
+    receivers[k].entry2726 = "R" + std::to_string(k + 1);
+    receivers[k].entry2730 = "F" + std::to_string(k + 1);
   }
+  std::vector<std::uint8_t> bytes = ReceiverListBytes(receivers);
+  bytes.insert(bytes.end(), tail, 0x5A);
   return bytes;
 }
 
