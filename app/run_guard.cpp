@@ -11,7 +11,7 @@ namespace {
 // ASCII letters are folded to upper case, as both registries fold them (the emulation's hive
 // compares names in SQLite's NOCASE, which folds ASCII letters only). Other bytes are taken as
 // they are: Windows also folds letters beyond ASCII, so two spellings of one key that differ only
-// in such a letter get two locks there (the registry byte still guards them).
+// in such a letter get two locks there, and only the registry byte stands between their runs.
 std::uint64_t HashByte(std::uint64_t hash, unsigned char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
   return plat::Fnv1a64Byte(hash, c);
