@@ -72,10 +72,20 @@ CairoFontFaceHandle MakeCairoFace(std::unique_ptr<FaceOwner> owner) {
   return face;
 }
 
+// Two FreeType faces of the same bytes: cairo's, which it sizes for every page it draws on (on a
+// tiff-g3 page at 98 lines per inch its glyphs are twice as wide as high), and the font's own,
+// kept at the font's em for the GDI advance widths. cairo loads a glyph into its face when it
+// first draws it and sets the face's size only when its own scale changes, so a face sized by
+// anyone else behind its back would give every glyph it has not drawn yet that other size.
 class FreeTypeFont final : public RealizedFont {
  public:
-  FreeTypeFont(CairoFontFaceHandle cairo_face, FT_Face face, FontCell cell, unsigned code_page)
-      : cairo_face_(std::move(cairo_face)), face_(face), cell_(cell), code_page_(code_page) {}
+  FreeTypeFont(CairoFontFaceHandle cairo_face, std::unique_ptr<FaceOwner> measuring, FontCell cell,
+               unsigned code_page)
+      : cairo_face_(std::move(cairo_face)),
+        measuring_(std::move(measuring)),
+        face_(measuring_->face.get()),
+        cell_(cell),
+        code_page_(code_page) {}
 
   int height() const override { return cell_.height(); }
   int ascent() const override { return cell_.ascent; }
@@ -115,25 +125,22 @@ class FreeTypeFont final : public RealizedFont {
     return FT_Get_Char_Index(face_, static_cast<FT_ULong>(code_point));
   }
 
-  // The hinted advance of `glyph` in whole pixels, loaded once. cairo sets the face's size when
-  // it draws, so the size is set again before a glyph is loaded.
+  // The hinted advance of `glyph` in whole pixels at the font's em, loaded once.
   int Advance(FT_UInt glyph) const {
     const std::lock_guard<std::mutex> lock(mutex_);
     auto found = advances_.find(glyph);
     if (found != advances_.end()) return found->second;
     int advance = 0;
-    const auto em = static_cast<FT_UInt>(cell_.em);
-    const bool sized = face_->size->metrics.x_ppem == em && face_->size->metrics.y_ppem == em;
-    if ((sized || FT_Set_Pixel_Sizes(face_, em, em) == 0) &&
-        FT_Load_Glyph(face_, glyph, kLoadFlags) == 0) {
+    if (FT_Load_Glyph(face_, glyph, kLoadFlags) == 0) {
       advance = static_cast<int>((face_->glyph->advance.x + 32) >> 6);
     }
     advances_.emplace(glyph, advance);
     return advance;
   }
 
-  CairoFontFaceHandle cairo_face_;
-  FT_Face face_;  // owned by cairo_face_
+  CairoFontFaceHandle cairo_face_;  // drawing only
+  std::unique_ptr<FaceOwner> measuring_;
+  FT_Face face_;  // measuring_'s, sized at the em; never handed to cairo
   FontCell cell_;
   unsigned code_page_;
   mutable std::mutex mutex_;
@@ -144,16 +151,18 @@ class FreeTypeFont final : public RealizedFont {
 
 std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG lf_height,
                                                      unsigned code_page) {
-  std::unique_ptr<FaceOwner> owner = LoadFace(file);
-  if (!owner) return nullptr;
-  FT_Face face = owner->face.get();
+  std::unique_ptr<FaceOwner> measuring = LoadFace(file);
+  std::unique_ptr<FaceOwner> drawing = LoadFace(file);
+  if (!measuring || !drawing) return nullptr;
+  FT_Face face = measuring->face.get();
   const FontCell cell = CellForHeight(lf_height, UnitsOf(face));
   if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(cell.em), static_cast<FT_UInt>(cell.em)) != 0) {
     return nullptr;
   }
-  CairoFontFaceHandle cairo_face = MakeCairoFace(std::move(owner));
+  CairoFontFaceHandle cairo_face = MakeCairoFace(std::move(drawing));
   if (!cairo_face) return nullptr;
-  return std::make_shared<FreeTypeFont>(std::move(cairo_face), face, cell, code_page);
+  return std::make_shared<FreeTypeFont>(std::move(cairo_face), std::move(measuring), cell,
+                                        code_page);
 }
 
 }  // namespace plat::posix
