@@ -98,8 +98,8 @@ std::vector<Drawn> DrawnItems(const fs::path& records) {
     if (op == "TextOut") {
       const int cx = r["cx"], x = r["x"], y = r["y"];
       const int left = (r["align"].get<int>() & 6) == 6 ? x - cx / 2 : x;  // TA_CENTER or TA_LEFT
-      items.push_back({r["text"], {left, y, left + cx, y + r["cy"].get<int>()}, false, true,
-                       left != x});
+      items.push_back(
+          {r["text"], {left, y, left + cx, y + r["cy"].get<int>()}, false, true, left != x});
     } else if (op == "Line") {
       const int half = r["penWidth"].get<int>() / 2;
       const int x1 = r["x1"], x2 = r["x2"], y1 = r["y1"], y2 = r["y2"];
