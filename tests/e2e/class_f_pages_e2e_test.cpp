@@ -86,6 +86,7 @@ struct Drawn {
   bool rule = false;
   bool text = false;
   bool centred = false;
+  int font_height = 0;  // lfHeight of a text's font
 };
 
 // The text lines, rules and bitmaps of a `records` page, in drawing order.
@@ -98,8 +99,12 @@ std::vector<Drawn> DrawnItems(const fs::path& records) {
     if (op == "TextOut") {
       const int cx = r["cx"], x = r["x"], y = r["y"];
       const int left = (r["align"].get<int>() & 6) == 6 ? x - cx / 2 : x;  // TA_CENTER or TA_LEFT
-      items.push_back(
-          {r["text"], {left, y, left + cx, y + r["cy"].get<int>()}, false, true, left != x});
+      items.push_back({r["text"],
+                       {left, y, left + cx, y + r["cy"].get<int>()},
+                       false,
+                       true,
+                       left != x,
+                       r["font"]["height"].get<int>()});
     } else if (op == "Line") {
       const int half = r["penWidth"].get<int>() / 2;
       const int x1 = r["x1"], x2 = r["x2"], y1 = r["y1"], y2 = r["y2"];
@@ -153,8 +158,15 @@ ClassFPage PrintClassFPage(const mctest::TempRoot& root, int resolution, const s
     if (item.rule) rules.push_back(OnClassF(item.box, layout));
   }
   for (const Drawn& item : result.items) {
-    // A text line's cell may reach into a rule below it: the rule's ink is the rule's.
-    const Box region = OnClassF(item.box, layout);
+    // A text line's cell may reach into a rule below it: the rule's ink is the rule's. Its
+    // glyphs are measured on the fax rows, not as the records page measured them: a tenth of
+    // its width more room on either side.
+    Box region = OnClassF(item.box, layout);
+    if (item.text) {
+      const int room = (region.right - region.left) / 10;
+      region.left -= room;
+      region.right += room;
+    }
     result.ink.push_back(item.rule ? InkBox(page, region) : InkBox(page, region, rules));
   }
   result.whole = InkBox(page, {0, 0, page.width, page.height});
@@ -162,11 +174,10 @@ ClassFPage PrintClassFPage(const mctest::TempRoot& root, int resolution, const s
 }
 
 // Class F rows are 204 dpi at both resolutions: drawn at 98 and at 196 dpi, each text line,
-// rule and the logo lands in the same columns, and in half the rows. Text is measured as GDI
-// measures it, at the whole em each resolution gives (a 15-pixel cell at 98 dpi has a 13-pixel
-// em, a 30-pixel cell at 196 a 27-pixel one), so a line of small text may come out up to a
-// tenth narrower at 98; it starts where it does at 196 (or keeps its centre), and its glyphs
-// have the ink of the 196-dpi glyphs in half the rows.
+// rule and the logo lands in the same columns, and in half the rows, within a pixel. Where the
+// layout's whole-pixel font heights are not in that proportion (the comment: 37 pixels at 98,
+// 75 at 196), the text line keeps its start (or centre), and its width follows the heights.
+// Its glyphs have the ink of the 196-dpi glyphs in half the rows.
 TEST(ClassFPagesE2e, AStandardResolutionPageIsTheFinePageWithEveryOtherRow) {
   const mctest::TempRoot root;
   const ClassFPage fine = PrintClassFPage(root, 196, "A4");
@@ -182,19 +193,18 @@ TEST(ClassFPagesE2e, AStandardResolutionPageIsTheFinePageWithEveryOtherRow) {
     ASSERT_FALSE(s.empty());
     EXPECT_NEAR(s.top, f.top / 2.0, 1) << s << " against " << f;
     EXPECT_NEAR(s.bottom, f.bottom / 2.0, 1) << s << " against " << f;
-    if (!item.text) {
+    if (!item.text || 2 * standard.items[i].font_height == item.font_height) {
       EXPECT_NEAR(s.left, f.left, 1) << s << " against " << f;
       EXPECT_NEAR(s.right, f.right, 1) << s << " against " << f;
-      continue;
-    }
-    if (item.centred) {
-      EXPECT_NEAR(s.left + s.right, f.left + f.right, 2) << s << " against " << f;
     } else {
-      EXPECT_NEAR(s.left, f.left, 1) << s << " against " << f;
+      EXPECT_NEAR(item.centred ? s.left + s.right : 2 * s.left,
+                  item.centred ? f.left + f.right : 2 * f.left, 2)
+          << s << " against " << f;
+      const double heights = 2.0 * standard.items[i].font_height / item.font_height;
+      EXPECT_NEAR(s.right - s.left, (f.right - f.left) * heights, 0.01 * (f.right - f.left))
+          << s << " against " << f;
     }
-    const double width = static_cast<double>(s.right - s.left) / (f.right - f.left);
-    EXPECT_GT(width, 0.9) << s << " against " << f;
-    EXPECT_LE(width, 1.0) << s << " against " << f;
+    if (!item.text) continue;
     const double ink = static_cast<double>(s.pixels) / static_cast<double>(f.pixels);
     EXPECT_GT(ink, 0.4) << s.pixels << " pixels of ink against " << f.pixels;
     EXPECT_LT(ink, 0.6) << s.pixels << " pixels of ink against " << f.pixels;
