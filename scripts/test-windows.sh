@@ -54,7 +54,7 @@ if [ ! -f "$root/build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >"$build/configure-linux.log" 2>&1 ||
     die "the Linux build could not be configured, see $build/configure-linux.log"
 fi
-cmake --build "$root/build" --target probe -j2 >"$build/probe-build.log" 2>&1 ||
+cmake --build "$root/build" --target probe mc_labels -j2 >"$build/probe-build.log" 2>&1 ||
   die "the Linux probe did not build, see $build/probe-build.log"
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
