@@ -125,26 +125,27 @@ probe() {
   "$root/tests/conformance/compare.sh" "$build/probe-linux.txt" "$build/probe-wine.txt"
 }
 
-# The label lines of the probe in other user languages (locales this machine has), each with the
-# code page Wine gives that locale put in the Linux build's system.ini.
-probe_labels() {
-  local locale code_page probe_root status=0 tried=0
+# One part of the probe ("labels": the label lines; "text": narrow text as UTF-16) in other user
+# languages (locales this machine has), each with the code page Wine gives that locale put in the
+# Linux build's system.ini.
+probe_languages() {
+  local part=$1 locale code_page probe_root status=0 tried=0
   for locale in de_DE.UTF-8 en_GB.UTF-8 fr_CA.UTF-8 es_MX.UTF-8 pt_BR.UTF-8 ja_JP.UTF-8; do
     locale -a | grep -qix "${locale%%.*}.utf8" || continue
     tried=$((tried + 1))
     code_page=1252
     [[ $locale == ja_* ]] && code_page=932
-    (cd "$bin" && LC_ALL=$locale wine probe.exe labels) | tr -d '\r' >"$build/labels-wine-$locale.txt" ||
-      return 1
+    (cd "$bin" && LC_ALL=$locale wine probe.exe "$part") | tr -d '\r' \
+      >"$build/$part-wine-$locale.txt" || return 1
     probe_root=$(mktemp -d)
     printf '[System]\nCodePage=%s\n' "$code_page" >"$probe_root/system.ini"
-    (unset TMPDIR; LC_ALL=$locale MAKECOVER_ROOT=$probe_root "$native_probe" labels) \
-      >"$build/labels-linux-$locale.txt" || status=1
+    (unset TMPDIR; LC_ALL=$locale MAKECOVER_ROOT=$probe_root "$native_probe" "$part") \
+      >"$build/$part-linux-$locale.txt" || status=1
     rm -rf "$probe_root"
     [ "$status" -eq 0 ] || { echo "   the Linux probe failed in $locale"; return 1; }
     echo "   $locale:"
-    "$root/tests/conformance/compare.sh" "$build/labels-linux-$locale.txt" \
-      "$build/labels-wine-$locale.txt" || status=1
+    "$root/tests/conformance/compare.sh" "$build/$part-linux-$locale.txt" \
+      "$build/$part-wine-$locale.txt" || status=1
   done
   [ "$tried" -gt 0 ] || echo "   no locale to try (locale -a lists none of them)"
   return "$status"
@@ -172,7 +173,8 @@ step "printer setup" wine "$bin/setup_printer.exe" Fax1
 step "label libraries" bash -c "cd '$bin' && wine label_check.exe >/dev/null"
 step "one page through the Win32 backend" smoke_page
 step "conformance probe" probe
-step "label languages" probe_labels
+step "label languages" probe_languages labels
+step "narrow text as UTF-16 in other code pages" probe_languages text
 for loc in en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8 ja_JP.UTF-8; do
   step "conformance probe, dates under $loc" probe_dates "$loc"
 done

@@ -46,7 +46,9 @@ TEST(GuardLockName, TheKeyIsFoldedAsTheRegistryFoldsItInTheSystemCodePage) {
       {1252, "SoftWare\\ORVEL\\Fax\xe4", "SOFTWARE\\ORVEL\\FAX\xc3\x84"},
       {1252, "SoftWare\\ORVEL\\B\xfcro \xe9t\xe9",
        "SOFTWARE\\ORVEL\\B\xc3\x9cRO \xc3\x89T\xc3\x89"},
-      {1252, "SoftWare\\ORVEL\\\xff", "SOFTWARE\\ORVEL\\\xc5\xb8"},  // y-diaeresis: U+0178
+      {1252, "SoftWare\\ORVEL\\\xff", "SOFTWARE\\ORVEL\\\xc5\xb8"},        // y-diaeresis: U+0178
+      {1252, "SoftWare\\ORVEL\\Fax\x81", "SOFTWARE\\ORVEL\\FAX\xc2\x81"},  // C1 in Windows' 1252
+      {1252, "SoftWare\\ORVEL\\\xb5", "SOFTWARE\\ORVEL\\\xc2\xb5"},        // the micro sign stays
       {1252,
        "SoftWare\\ORVEL\\Stra\xdf"
        "e",

@@ -27,6 +27,32 @@ std::size_t SequenceLength(unsigned char lead) {
   return 1;
 }
 
+// Bytes that code page 1252 leaves without a character in iconv's table and Windows maps to the
+// C1 control of the same value.
+bool IsC1OnlyIn1252(unsigned char byte) {
+  return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// `text` of code page `cp` as UTF-16; false when `strict` and a byte sequence is no character.
+bool CodePageToUtf16(std::string_view text, unsigned cp, bool strict, std::u16string& out) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const bool c1 = i < text.size() && cp == 1252 && IsC1OnlyIn1252(text[i]);
+    if (!c1 && i < text.size()) continue;
+    std::string utf8;
+    const std::string_view piece = text.substr(start, i - start);
+    if (!strict) {
+      utf8 = CodePageToUtf8OrQuestionMarks(piece, cp);
+    } else if (!CodePageToUtf8(piece, cp, utf8)) {
+      return false;
+    }
+    out += Utf8ToUtf16(utf8);
+    if (c1) out += static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+    start = i + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
@@ -62,16 +88,11 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR multi_byte, int mult
                                                     : static_cast<std::size_t>(multi_byte_length);
   const unsigned cp = code_page == CP_ACP ? SystemCodePage() : code_page;
   const std::string_view text(multi_byte, bytes);
-  std::string utf8;
-  if ((flags & MB_ERR_INVALID_CHARS) != 0) {
-    if (!CodePageToUtf8(text, cp, utf8)) {
-      SetError(ERROR_NO_UNICODE_TRANSLATION);
-      return 0;
-    }
-  } else {
-    utf8 = CodePageToUtf8OrQuestionMarks(text, cp);
+  std::u16string units;
+  if (!CodePageToUtf16(text, cp, (flags & MB_ERR_INVALID_CHARS) != 0, units)) {
+    SetError(ERROR_NO_UNICODE_TRANSLATION);
+    return 0;
   }
-  const std::u16string units = Utf8ToUtf16(utf8);
   if (wide_length == 0) {
     SetError(ERROR_SUCCESS);
     return static_cast<int>(units.size());
@@ -91,7 +112,11 @@ WCHAR RtlUpcaseUnicodeChar(WCHAR c) {
   const locale_t ctype = UnicodeCtype();
   if (ctype == static_cast<locale_t>(0)) return c;
   const wint_t upper = ::towupper_l(static_cast<wint_t>(c), ctype);
-  return upper <= 0xFFFF ? static_cast<WCHAR>(upper) : c;
+  // Only a pair of letters that map to each other both ways: a variant form (the micro sign,
+  // the dotless i, the long s, final sigma, the title-case digraphs, Greek symbol letters) keeps
+  // its case, as in the registry's table.
+  if (upper > 0xFFFF || ::towlower_l(upper, ctype) != static_cast<wint_t>(c)) return c;
+  return static_cast<WCHAR>(upper);
 }
 
 }  // namespace plat::posix
