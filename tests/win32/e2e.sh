@@ -206,6 +206,26 @@ rc=$?
 [ "$(reg_value CurrentCoverPageFilesName)" = 4142 ] || fail "CurrentCoverPageFilesName changed"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
 
+# The lock is named after the key as the registry folds it (letters above ASCII too, in the
+# system code page) and after the user, not the session: a run held under another spelling of the
+# printer's key is a run under way for this one.
+for spellings in "FAX1 Fax1" "FAX\u00c4 fax\u00e4"; do
+  read -r held printer <<<"$(printf "$spellings")"
+  current="run under way, lock held as $held, run for $printer"
+  printer_key="HKCU\\SoftWare\\ORVEL\\$printer"
+  wine reg delete "$printer_key" /f >/dev/null 2>&1
+  rm -f "$temp"/CP_*
+  wine reg add "$printer_key" /v DoingCP /t REG_BINARY /d 01 /f >/dev/null
+  (cd "$bin" && wine hold.exe guard "$held" makecover.exe "$printer!$driver_a")
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+  doing=$(wine reg query "$printer_key" /v DoingCP 2>/dev/null | tr -d '\r' |
+    awk '$1 == "DoingCP" {print $3}')
+  [ "$doing" = 01 ] || fail "DoingCP is '$doing', not 01: the run did not see the lock"
+  [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
+  wine reg delete "$printer_key" /f >/dev/null 2>&1
+done
+
 # The driver's components hold the job file open without sharing: the file counts as missing.
 fresh "job file held open"
 python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
