@@ -47,15 +47,16 @@ cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
   die "the cross build could not be configured, see $build/configure.log"
 cmake --build "$cross" -j2 || die "the cross build failed"
 
-# The conformance probe of the Linux build, to compare the Windows lines with; built here when
-# this script runs on its own, and brought up to date otherwise.
+# The conformance probe of the Linux build, to compare the Windows lines with, and the Linux
+# programs whose pages the Windows pages are held to; built here when this script runs on its
+# own, and brought up to date otherwise.
 native_probe=$root/build/bin/probe
 if [ ! -f "$root/build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >"$build/configure-linux.log" 2>&1 ||
     die "the Linux build could not be configured, see $build/configure-linux.log"
 fi
-cmake --build "$root/build" --target probe mc_labels -j2 >"$build/probe-build.log" 2>&1 ||
-  die "the Linux probe did not build, see $build/probe-build.log"
+cmake --build "$root/build" --target probe mc_labels makecover makecover-job -j2 >"$build/probe-build.log" 2>&1 ||
+  die "the Linux probe and programs did not build, see $build/probe-build.log"
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
 # The locales the date and time formats are compared under (Wine takes its locale from LC_ALL),
@@ -103,7 +104,7 @@ step() {
 bin=$cross/bin
 drive_c=$WINEPREFIX/drive_c
 for program in makecover.exe setup_printer.exe label_check.exe print_smoke.exe probe.exe hold.exe \
-  QEVAREC.DLL QEVBREC.DLL; do
+  page_calls.exe QEVAREC.DLL QEVBREC.DLL; do
   [ -f "$bin/$program" ] || die "the cross build made no $bin/$program"
 done
 
@@ -178,7 +179,7 @@ step "narrow text as UTF-16 in other code pages" probe_languages text
 for loc in en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8 ja_JP.UTF-8; do
   step "conformance probe, dates under $loc" probe_dates "$loc"
 done
-step "end-to-end" "$root/tests/win32/e2e.sh" "$bin"
+step "end-to-end" "$root/tests/win32/e2e.sh" "$bin" "$root/build/bin"
 
 wineserver -k 2>/dev/null || true
 if [ "$failed" -ne 0 ]; then
