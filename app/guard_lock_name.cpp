@@ -8,6 +8,7 @@
 
 #include "platform/fnv1a.h"
 #include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace mc {
 namespace {
@@ -27,24 +28,6 @@ std::optional<std::u16string> WidePath(const char* key_path) {
   return wide;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -57,11 +40,12 @@ std::string FoldWide(std::u16string_view path) {
     any_name = true;
     if (IsHighSurrogate(path[i]) && i + 1 < path.size() && IsLowSurrogate(path[i + 1])) {
       // Case folding leaves a unit pair as it is, as the registry does.
-      AppendUtf8(out, 0x10000 + ((char32_t{path[i]} - 0xD800) << 10) + (path[i + 1] - 0xDC00));
+      plat::AppendUtf8(0x10000 + ((char32_t{path[i]} - 0xD800) << 10) + (path[i + 1] - 0xDC00),
+                       out);
       ++i;
       continue;
     }
-    AppendUtf8(out, plat::RtlUpcaseUnicodeChar(path[i]));
+    plat::AppendUtf8(plat::RtlUpcaseUnicodeChar(path[i]), out);
   }
   return out;
 }
