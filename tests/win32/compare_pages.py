@@ -30,11 +30,12 @@ import zlib
 
 # The ink of a text line on the raster pages: left, top and bottom agree within 2 pixels. The
 # right end may differ by more: Wine's GDI draws the glyphs of a line on a DIB section by
-# advances that are not the ones its own GetTextExtentExPointA gives (measured: the "a", "i",
-# "l" and "p" of Arial Bold at 30 pixels each 1 to 2 pixels further, up to 5 pixels over a
-# line; the last letter of a title 2 to 3 pixels nearer). Windows puts every glyph at the
-# extent of the text before it, as the Linux page does (its glyphs start at those extents, each
-# by its own side bearing). The extents the layout uses are equal on both sides (layout).
+# advances that are not the ones its own GetTextExtentExPointA gives (measured: each "m" of
+# Arial Bold at 30 pixels 2 pixels wider, a colon or blank 1, so "E-mail: ada@example.com" ends
+# 5 pixels further; the "A" of an 80-pixel title 3 pixels narrower). Windows puts every glyph
+# at the extent of the text before it, as the Linux page does (its glyphs start at those
+# extents, each by its own side bearing). The extents the layout uses are equal on both sides
+# (layout).
 TEXT_SIDE_SLACK = 2
 TEXT_RIGHT_END_SLACK = 6
 SHAPE_SLACK = 1
@@ -290,7 +291,8 @@ def elements(records):
             window = (min(r["x1"], r["x2"]) - reach, min(r["y1"], r["y2"]) - reach,
                       max(r["x1"], r["x2"]) + reach, max(r["y1"], r["y2"]) + reach)
             rules.append(window)
-            out.append(("rule", f"rule y={r['y1']}", window, True, None))
+            out.append(("rule", f"rule {r['x1']},{r['y1']}-{r['x2']},{r['y2']}", window, True,
+                        None))
         elif r["op"] == "Rectangle":
             window = (r["left"] - 2, r["top"] - 2, r["right"] + 1, r["bottom"] + 1)
             boxes.append((r["left"], r["top"], r["right"] - 1, r["bottom"] - 1))
