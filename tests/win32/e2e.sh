@@ -214,6 +214,10 @@ rc=$?
 # The lock is named after the key as the registry folds it (letters above ASCII too, in the
 # system code page) and after the user, not the session: a run held under another spelling of the
 # printer's key is a run under way for this one.
+current="the lock is the user's across sessions"
+lock_name=$(cd "$bin" && wine hold.exe name Fax1 | tr -d '\r')
+[[ $lock_name =~ ^Global\\makecover-guard-S-1-5-[0-9-]+-5eb089edce954ec6$ ]] ||
+  fail "the run guard's lock is '$lock_name', not Global\\makecover-guard-<user SID>-<hash>"
 for spellings in "FAX1 Fax1" "FAX\u00c4 fax\u00e4"; do
   read -r held printer <<<"$(printf "$spellings")"
   current="run under way, lock held as $held, run for $printer"
