@@ -214,10 +214,19 @@ rc=$?
 # The lock is named after the key as the registry folds it (letters above ASCII too, in the
 # system code page) and after the user, not the session: a run held under another spelling of the
 # printer's key is a run under way for this one.
-current="the lock is the user's across sessions"
-lock_name=$(cd "$bin" && wine hold.exe name Fax1 | tr -d '\r')
-[[ $lock_name =~ ^Global\\makecover-guard-S-1-5-[0-9-]+-5eb089edce954ec6$ ]] ||
-  fail "the run guard's lock is '$lock_name', not Global\\makecover-guard-<user SID>-<hash>"
+# Its hash is FNV-1a of the folded key in UTF-8, as the Linux build makes it (the Linux test of
+# the lock name pins the same values).
+for printer in Fax1 "$(printf 'fax\u00e4')" "$(printf 'B\u00fcro \u00e9t\u00e9')"; do
+  current="the lock is the user's across sessions, printer $printer"
+  hash=$(python3 -c 'import sys
+h = 0xcbf29ce484222325
+for b in ("SOFTWARE\\ORVEL\\" + sys.argv[1].upper()).encode():
+    h = (h ^ b) * 0x100000001b3 % 2**64
+print("%016x" % h)' "$printer")
+  lock_name=$(cd "$bin" && wine hold.exe name "$printer" | tr -d '\r')
+  [[ $lock_name =~ ^Global\\makecover-guard-S-1-5-[0-9-]+-$hash$ ]] ||
+    fail "the run guard's lock is '$lock_name', not Global\\makecover-guard-<user SID>-$hash"
+done
 for spellings in "FAX1 Fax1" "FAX\u00c4 fax\u00e4"; do
   read -r held printer <<<"$(printf "$spellings")"
   current="run under way, lock held as $held, run for $printer"
