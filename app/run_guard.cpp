@@ -1,43 +1,8 @@
 #include "app/run_guard.h"
 
-#include <cstdio>
-
-#include "platform/fnv1a.h"
 #include "store/registry_values.h"
 
 namespace mc {
-namespace {
-
-// ASCII letters are folded to upper case, as both registries fold them (the emulation's hive
-// compares names in SQLite's NOCASE, which folds ASCII letters only). Other bytes are taken as
-// they are: Windows also folds letters beyond ASCII, so two spellings of one key that differ only
-// in such a letter get two locks there, and only the registry byte stands between their runs.
-std::uint64_t HashByte(std::uint64_t hash, unsigned char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-  return plat::Fnv1a64Byte(hash, c);
-}
-
-// FNV-1a of the key path as the registry reads it: its names joined by single backslashes,
-// without the empty names that leading, trailing or doubled backslashes make.
-std::uint64_t HashKeyPath(const char* key_path) {
-  std::uint64_t hash = plat::kFnv1a64Offset;
-  bool any_name = false;
-  for (const char* p = key_path; *p != '\0'; ++p) {
-    if (*p == '\\') continue;
-    if (any_name && p[-1] == '\\') hash = HashByte(hash, '\\');
-    hash = HashByte(hash, static_cast<unsigned char>(*p));
-    any_name = true;
-  }
-  return hash;
-}
-
-}  // namespace
-
-std::string GuardLockName(const char* key_path) {
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashKeyPath(key_path)));
-  return std::string("Local\\makecover-guard-") + hex;
-}
 
 RunGuard::~RunGuard() { Release(); }
 
