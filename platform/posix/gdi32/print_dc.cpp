@@ -75,7 +75,7 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
       SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput),
                              SafeOutputFile::Options{.flush = false});
   if (file == nullptr) return SP_ERROR;
-  std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file);
+  std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file, surfaces_);
   if (writer == nullptr) {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
