@@ -282,7 +282,7 @@ TEST_F(PrintDcTest, LaterJobsOfADcDrawOnAWhitePage) {
     EXPECT_GT(InkRows(first[0]), 100u);
     EXPECT_GT(InkRows(expected[0]), 0u);
     EXPECT_EQ(second[0].width, expected[0].width);
-    EXPECT_EQ(second[0].rows, expected[0].rows);
+    EXPECT_TRUE(second[0].rows == expected[0].rows) << "the later page differs";
   }
 }
 
