@@ -101,7 +101,7 @@ bool SetUpPrinter(CoverRun& run, SettingsBuffers* buffers) {
   if (!OpenPrinter(printer_name, &printer)) return false;
   if (!AllocateSettings(printer.get(), printer_name, buffers)) return false;
   DevModeFields current = buffers->Current();
-  DevModeFields merged = buffers->Merged();
+  const DevModeFields merged = buffers->Merged();
   plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, current.devmode(), nullptr,
                             plat::DM_OUT_BUFFER);
   PutJobIntoSettings(run.settings(), current);
