@@ -55,3 +55,13 @@ function(mc_link_pkg target scope prefix)
   mc_pkg_target(${prefix} linked)
   target_link_libraries(${target} ${scope} ${linked})
 endfunction()
+
+# A program of the package also takes the C++ runtime (libstdc++, libgcc) from its static
+# archive: two fewer libraries to load and relocate at every start. Not in the sanitizer and fuzz
+# builds, whose runtimes expect the shared one.
+function(mc_static_runtime target)
+  if(MAKECOVER_STATIC_DEPS AND NOT WIN32 AND NOT MAKECOVER_SANITIZE AND NOT MAKECOVER_FUZZ
+     AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
