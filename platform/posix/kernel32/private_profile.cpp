@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/posix/base/host_path.h"
-#include "platform/posix/kernel32/module.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/kernel32/module.h"
 #include "platform/posix/kernel32/profile_cache.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
