@@ -553,7 +553,8 @@ TEST_F(MakecoverFaxcoverTest, ASignalDuringThePageLeavesNoTemporaryFolder) {
 TEST_F(MakecoverFaxcoverTest, Style1FrameClearsTheReceiverRow) {
   const mctest::ProgramResult r = RunRecords({"-n", "+1 555 0100", "-t", "Bob", "-s", "a4"});
   ASSERT_EQ(r.exit_code, 0) << r.out;
-  const DrawnText* row = TextStarting(DrawnTexts(r.out), "  Name: Bob");
+  const std::vector<DrawnText> texts = DrawnTexts(r.out);
+  const DrawnText* row = TextStarting(texts, "  Name: Bob");
   ASSERT_NE(row, nullptr);
   std::istringstream lines(r.out);
   int vertical_rules = 0;

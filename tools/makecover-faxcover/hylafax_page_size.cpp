@@ -150,9 +150,12 @@ std::string_view LocalePaperAbbreviation() {
   const std::string saved = before != nullptr ? before : "C";
   std::string_view answer = "a4";
   if (std::setlocale(LC_PAPER, "") != nullptr) {
-    const auto height = reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT));
-    const auto width = reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_WIDTH));
-    if (height == 279 && width == 216) answer = "na-let";
+    // glibc gives these numbers (millimetres) as a 32-bit word in the answer's place; the
+    // pointer's other bits are not part of it.
+    const auto word = [](nl_item item) {
+      return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(nl_langinfo(item)));
+    };
+    if (word(_NL_PAPER_HEIGHT) == 279 && word(_NL_PAPER_WIDTH) == 216) answer = "na-let";
   }
   std::setlocale(LC_PAPER, saved.c_str());
   return answer;
