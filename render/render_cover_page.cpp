@@ -135,6 +135,23 @@ Point DrawRules(const Page& page, Point anchor, std::int32_t margin, std::int32_
   return anchor;
 }
 
+// The largest n in [least, most] for which `fits(n)` holds, found by halving; `fits` holds for
+// every n up to its answer and for none past it. `least` when it holds for none above.
+template <typename Fits>
+std::size_t LongestFitting(std::size_t least, std::size_t most, const Fits& fits) {
+  std::size_t good = least;
+  std::size_t bad = most + 1;
+  while (bad - good > 1) {
+    const std::size_t middle = good + (bad - good) / 2;
+    if (fits(middle)) {
+      good = middle;
+    } else {
+      bad = middle;
+    }
+  }
+  return good;
+}
+
 // How much of `text` fits `room` pixels across in the selected font: all of it, else the
 // longest start that fits, cut at its last blank when it has one (at least one character, so
 // that every line makes progress). The length is found by halving, and no start longer than
@@ -147,16 +164,8 @@ std::size_t FittingLength(plat::HDC dc, std::string_view text, std::int32_t room
     return Extent(dc, text.data(), static_cast<std::int32_t>(n)).cx;
   };
   if (most == text.size() && width(most) <= room) return most;
-  std::size_t fits = 1;  // the longest start known to fit, or the one character every line takes
-  std::size_t too_long = most + 1;
-  while (too_long - fits > 1) {
-    const std::size_t middle = fits + (too_long - fits) / 2;
-    if (width(middle) <= room) {
-      fits = middle;
-    } else {
-      too_long = middle;
-    }
-  }
+  // At least the one character every line takes.
+  const std::size_t fits = LongestFitting(1, most, [&](std::size_t n) { return width(n) <= room; });
   const std::size_t blank = text.substr(0, fits + 1).find_last_of(' ');
   return blank != std::string_view::npos && blank > 0 ? blank : fits;
 }
@@ -168,16 +177,8 @@ std::string EndedLine(plat::HDC dc, std::string_view text, std::int32_t room) {
     const std::string line = std::string(text.substr(0, n)) + "...";
     return Extent(dc, line.data(), static_cast<std::int32_t>(line.size())).cx;
   };
-  std::size_t fits = 0;
-  std::size_t too_long = text.size() + 1;
-  while (too_long - fits > 1) {
-    const std::size_t middle = fits + (too_long - fits) / 2;
-    if (width(middle) <= room) {
-      fits = middle;
-    } else {
-      too_long = middle;
-    }
-  }
+  const std::size_t fits =
+      LongestFitting(0, text.size(), [&](std::size_t n) { return width(n) <= room; });
   std::string_view kept = text.substr(0, fits);
   while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
   return std::string(kept) + "...";
