@@ -161,6 +161,10 @@ check_job() {  # label, the receiver's number (one per job: faxq calls a number 
   checked=$((checked + 1))
 }
 
+# HylaFAX's own faxcover first, as the reference that the checks hold for a cover page it makes.
+: >"$home/.hylarc"
+check_job "HylaFAX's faxcover (reference)" "+1 555 0099"
+echo "CoverCmd: $cover_cmd" >"$home/.hylarc"
 check_job "plain sendfax" "+1 555 0100"
 check_job "sendfax -s a4" "+1 555 0101" -s a4
 
@@ -174,4 +178,4 @@ grep -q "Error creating cover sheet.*-C ./nonexistent/cover.ps." <<<"$out" ||
   fail "sendfax did not refuse for the missing template: $out"
 [[ $(ls "$spool/sendq" | wc -l) == "$before" ]] || fail "a job with a missing template was queued"
 
-echo "hylafax server test: $checked jobs through faxq with makecover-faxcover's cover page, and a missing template refused"
+echo "hylafax server test: $checked jobs through faxq (HylaFAX's faxcover, then makecover-faxcover plain and with -s a4), and a missing template refused"
