@@ -7,7 +7,8 @@
 # Usage: tests/hylafax/server_test.sh [BUILD_DIR]   (default: build; needs root, HylaFAX's
 # hylafax-server and hylafax-client, Ghostscript and libtiff-tools; scripts/deps.sh installs them)
 #
-# Fails loudly when it cannot run. Every process it starts is stopped by its id on the way out.
+# Fails loudly when it cannot run. Every process it starts is stopped by its id on the way out;
+# KEEP_WORK=1 keeps the spool (and the server's log in it) for a look afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
@@ -67,6 +68,7 @@ InternationalPrefix: 011
 DialStringRules: etc/dialrules
 SendFaxCmd: $work/send-stand-in
 LogFacility: daemon
+ServerTracing: 0xfffff
 CONFIG
 printf 'localhost\n127.0.0.1\n' >"$spool/etc/hosts.hfaxd"
 chown -R uucp:uucp "$spool"
@@ -75,15 +77,20 @@ chmod 600 "$spool/etc/hosts.hfaxd"
 # Their logs: a listener on /dev/log (there is no syslog daemon here).
 if [[ ! -e /dev/log ]]; then
   python3 - "$work/syslog" <<'LISTENER' &
-import socket, sys
+import os, socket, sys
 s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
 s.bind("/dev/log")
+os.chmod("/dev/log", 0o666)  # the daemons log as uucp
 with open(sys.argv[1], "ab", buffering=0) as log:
     while True:
         log.write(s.recv(65536) + b"\n")
 LISTENER
   pids+=($!)
   log_socket_made=1
+  for _ in $(seq 50); do
+    [[ -S /dev/log ]] && break
+    sleep 0.02
+  done
 fi
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -98,8 +105,11 @@ done
 [[ -p $spool/FIFO ]] || fail "faxq did not start"
 # The fake modem. faxq takes a modem's announcement once it has settled after its start, and
 # does not schedule a job that arrives within about a second of its start.
+announce_modem() {
+  faxmodem -q "$spool" -c '(0,1),(0-5),(0-2),(0-2),(0,1),0,0,(0-7)' ttyX
+}
 sleep 1
-faxmodem -q "$spool" -c '(0,1),(0-5),(0-2),(0-2),(0,1),0,0,(0-7)' ttyX
+announce_modem
 sleep 1
 
 # The user: CoverCmd in ~/.hylarc, and a one-page document.
@@ -147,8 +157,11 @@ check_job() {  # label, the receiver's number (one per job: faxq calls a number 
     grep -qF "$value" <<<"$text" || fail "$label: \"$value\" is not on the cover page: $text"
   done
   # faxq prepares the job: the cover's fax TIFF, listed in the q-file.
+  # faxq does not always look for work again when a job arrives just after the stand-in of the
+  # one before ended; the modem's announcement, repeated every second, has it look.
   local tiff=""
-  for _ in $(seq 100); do
+  for attempt in $(seq 100); do
+    ((attempt % 10 != 0)) || announce_modem
     tiff=$(sed -n 's/^!*fax:[0-9]*:[^:]*:\(docq\/[^ ]*cover[^ ]*\)$/\1/p' "$qfile" 2>/dev/null | head -1)
     [[ -n $tiff && -f $spool/$tiff ]] && break
     sleep 0.1
