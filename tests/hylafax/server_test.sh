@@ -8,7 +8,7 @@
 # hylafax-server and hylafax-client, Ghostscript and libtiff-tools; scripts/deps.sh installs them)
 #
 # Fails loudly when it cannot run. Every process it starts is stopped by its id on the way out;
-# KEEP_WORK=1 keeps the spool (and the server's log in it) for a look afterwards.
+# KEEP_WORK=1 keeps the spool and the server's log (syslog beside it) for a look afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
