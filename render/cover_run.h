@@ -16,7 +16,8 @@
 //                     local time
 //   extra_comment_lines  a front end's lines below the comment line, in the comment's font; the
 //                     receiver list then begins that much lower
-// The program started by the driver sets neither front-end value, and with both unset the page is
+//   comment_wraps     a front end's choice: the comment line wraps with the extra lines
+// The program started by the driver sets no front-end value, and with none set the page is
 // drawn exactly as the job settings give it.
 #ifndef MAKECOVER_RENDER_COVER_RUN_H_
 #define MAKECOVER_RENDER_COVER_RUN_H_
@@ -43,6 +44,7 @@ struct CoverRun {
   std::unique_ptr<const ReceiverSource> receivers;
   std::string fixed_date_text;
   std::vector<std::string> extra_comment_lines;
+  bool comment_wraps = false;
 
   JobSettings settings() const { return job.settings(); }
 };
