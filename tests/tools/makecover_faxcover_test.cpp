@@ -114,6 +114,13 @@ TEST_F(MakecoverFaxcoverTest, CalledAsSendfaxCallsItPrintsOnePageWithEveryValue)
     EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n", 0), 0u);
     EXPECT_EQ(Count(r.out, "\n%%Page: "), 1u);
     EXPECT_EQ(RenderedSize(root_, r.out), c.points);
+    // The page is the whole paper, not clipped to what cairo takes for the drawing's extent (a
+    // box that cuts the descenders of the lowest line), and its page size the paper's in whole
+    // points (cairo rounds a fraction up: 596 for A4).
+    const std::string points = c.points;
+    EXPECT_EQ(Count(r.out, "\n%%BoundingBox: 0 0 " + points + "\n"), 1u);
+    EXPECT_EQ(Count(r.out, "\n%%PageBoundingBox: 0 0 " + points + "\n"), 1u);
+    EXPECT_EQ(Count(r.out, "\n" + points + " cairo_set_page_size\n"), 1u);
     const std::string text = PageText(root_, r.out);
     for (const char* value :
          {"FAX", "Call me", "after lunch", "Alice Sender", "Berlin", "+49 30 1234", "Invoice 42",

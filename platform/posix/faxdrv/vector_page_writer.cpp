@@ -1,9 +1,17 @@
 // The pdf and ps formats: the job's one page as a PDF document, or as a PostScript document
 // with its DSC comments (one %%Page), drawn on a cairo vector surface so that text stays text.
-// The surface's device scale makes its unit the device pixel of the drawing resolution; the
-// page's size in points is its size in pixels at that resolution.
+// The surface's device scale makes its unit the device pixel of the drawing resolution (72/dpi
+// points). The media is the job's paper: exact in a PDF, in whole points in PostScript (its
+// page size and DSC comments take whole points; cairo would round a fraction up).
+//
+// cairo clips a PostScript page to the bounding box of what it thinks was drawn, and its box
+// for text can sit above the descenders of the lowest line. The page is cleared to paper with a
+// white paint of the whole page, which makes the box, and so the clip, the whole page.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/posix/faxdrv/cairo_handle.h"
 #include "platform/posix/faxdrv/page_writer.h"
@@ -16,7 +24,23 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
                                                                     : CAIRO_STATUS_WRITE_ERROR;
 }
 
-double Points(int pixels, int dpi) { return dpi > 0 ? pixels * 72.0 / dpi : pixels; }
+double PointsPerPixel(int dpi) { return dpi > 0 ? 72.0 / dpi : 1.0; }
+
+// The media's size in points: the paper's, else the drawn page's.
+double MediaPoints(double paper_pt, int pixels, int dpi, bool whole_points) {
+  const double points = paper_pt > 0 ? paper_pt : pixels * PointsPerPixel(dpi);
+  return whole_points ? std::max(1.0, std::round(points)) : points;
+}
+
+// Paints the whole of a new page white.
+bool ClearToPaper(cairo_surface_t* surface) {
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  return ok;
+}
 
 class VectorWriter : public PageWriter {
  public:
@@ -28,6 +52,7 @@ class VectorWriter : public PageWriter {
 
   cairo_surface_t* BeginPage() override {
     if (surface_ == nullptr && !Make()) return nullptr;
+    if (postscript_ && !ClearToPaper(surface_.get())) return nullptr;
     return surface_.get();
   }
 
@@ -48,8 +73,10 @@ class VectorWriter : public PageWriter {
 
  private:
   bool Make() {
-    const double width = Points(geometry_.width, geometry_.dpi_x);
-    const double height = Points(geometry_.height, geometry_.dpi_y);
+    const double width =
+        MediaPoints(geometry_.paper_width_pt, geometry_.width, geometry_.dpi_x, postscript_);
+    const double height =
+        MediaPoints(geometry_.paper_height_pt, geometry_.height, geometry_.dpi_y, postscript_);
     if (postscript_) {
       surface_ = KeepIfMade(cairo_ps_surface_create_for_stream(WriteToFile, &file_, width, height));
       if (surface_ != nullptr) cairo_ps_surface_set_eps(surface_.get(), false);
@@ -61,8 +88,8 @@ class VectorWriter : public PageWriter {
       }
     }
     if (surface_ == nullptr) return false;
-    cairo_surface_set_device_scale(surface_.get(), width / geometry_.width,
-                                   height / geometry_.height);
+    cairo_surface_set_device_scale(surface_.get(), PointsPerPixel(geometry_.dpi_x),
+                                   PointsPerPixel(geometry_.dpi_y));
     return true;
   }
 

@@ -30,6 +30,12 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
   geometry_.dpi_x = DrawingResolution(settings_);
   geometry_.dpi_y = DrawingResolution(settings_);
   geometry_.row_repeat = FaxRowRepeat(settings_.y_resolution);
+  const bool portrait = settings_.orientation == DMORIENT_PORTRAIT;
+  constexpr double kPointsPerTenthMm = 72.0 / 254.0;
+  geometry_.paper_width_pt =
+      (portrait ? settings_.paper_width : settings_.paper_length) * kPointsPerTenthMm;
+  geometry_.paper_height_pt =
+      (portrait ? settings_.paper_length : settings_.paper_width) * kPointsPerTenthMm;
 }
 
 PrintDc::~PrintDc() { DropJob(); }

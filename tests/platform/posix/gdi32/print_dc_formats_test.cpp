@@ -425,8 +425,8 @@ TEST_F(PrintDcFormatsTest, PdfIsOnePageOfTextAtThePapersSize) {
   EXPECT_EQ(info.exit_code, 0);
   EXPECT_EQ(info.err, "");
   EXPECT_EQ(Field(info.out, "Pages"), "1");
-  // 1653 x 2338 pixels at 200 dpi.
-  EXPECT_EQ(Field(info.out, "Page size"), "595.08 x 841.68 pts (A4)");
+  // The paper exactly (210 x 297 mm), not the 1653 x 2338 pixels drawn at 200 dpi.
+  EXPECT_EQ(Field(info.out, "Page size"), "595.276 x 841.89 pts (A4)");
 
   const mctest::ProgramResult text = mctest::RunProgram(pdftotext, {output, "-"});
   EXPECT_EQ(text.exit_code, 0);
