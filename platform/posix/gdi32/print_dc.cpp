@@ -100,14 +100,17 @@ int PrintDc::StartPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
+  // A page that cannot be begun fails its job: the job file is never published.
   cairo_surface_t* surface = writer_->BeginPage();
   if (surface == nullptr) {
+    job_failed_ = true;
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return SP_ERROR;
   }
   cairo_t* cr = cairo_create(surface);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
     cairo_destroy(cr);
+    job_failed_ = true;
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return SP_ERROR;
   }
@@ -136,10 +139,22 @@ int PrintDc::EndPage() {
     return SP_ERROR;
   }
   AppendRecord({{"op", "EndPage"}});
+  // A context or surface that cairo put into an error state (no memory, mostly) drew only part
+  // of the page, or nothing: such a page is not written, and its job fails.
+  if (!DrawnWhole()) job_failed_ = true;
   ClosePage();  // the writer reads the page once nothing draws on it
-  if (!writer_->EndPage()) job_failed_ = true;
+  if (!job_failed_ && !writer_->EndPage()) job_failed_ = true;
   ++pages_;
   return job_failed_ ? SP_ERROR : 1;
+}
+
+bool PrintDc::DrawnWhole() const {
+  return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS &&
+         cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+}
+
+void PrintDc::FailJob() {
+  if (in_document()) job_failed_ = true;
 }
 
 int PrintDc::EndDoc() {
