@@ -90,6 +90,7 @@ bool SafeOutputFile::Commit() {
     if (::close(fd) != 0) return Failed("close");
   }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return Failed("rename");
+  removed_on_signal_.Forget();
   committed_ = true;
   if (fd_ >= 0) {  // the lock held across the rename goes with the file
     const int fd = fd_;
