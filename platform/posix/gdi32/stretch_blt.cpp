@@ -202,7 +202,7 @@ BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_heigh
       MapAxis(dy, Covered(source_y, source_height), (dest_height < 0) != (source_height < 0),
               pixels.height(), bitmap.height());
   if (origin == target) {  // a bitmap copied onto itself: read from a copy
-    const BitmapObject copy(bitmap.width(), bitmap.height(), bitmap.pixels());
+    const BitmapObject copy(bitmap.width(), bitmap.height(), bitmap.Colours());
     Copy(copy, columns, rows, dx, dy, pixels);
   } else {
     Copy(bitmap, columns, rows, dx, dy, pixels);
