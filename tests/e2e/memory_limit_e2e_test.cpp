@@ -1,6 +1,7 @@
 // The built program under an address-space limit (RLIMIT_AS, as `ulimit -v` sets it): whatever
 // allocation fails, the run exits 0 silently, releases its guard and clears the published name,
-// leaves no part of a page, and publishes either no page or the page an unlimited run prints.
+// leaves no part of a page, and publishes either no page or the page an unlimited run prints
+// (without the logo when the logo could not be loaded within the limit).
 // The limits tried reach from where the program can just start to where the whole job fits.
 #include <gtest/gtest.h>
 
@@ -85,6 +86,12 @@ TEST_F(MemoryLimitE2e, UnderEveryLimitThePageIsWholeOrAbsentAndTheGuardIsFree) {
     const LimitedRun unlimited = Run(RLIM_INFINITY);
     ASSERT_TRUE(unlimited.page.has_value());
     const std::string reference = *unlimited.page;
+    // A logo that cannot be loaded within the limit is left out, as one that is not there.
+    fs::rename(root_ / "logo.bmp", root_ / "logo.away");
+    const LimitedRun no_logo = Run(RLIM_INFINITY);
+    fs::rename(root_ / "logo.away", root_ / "logo.bmp");
+    ASSERT_TRUE(no_logo.page.has_value());
+    ASSERT_NE(*no_logo.page, reference);
     const rlim_t fits = SmallestFittingLimit(reference);
     int without_page = 0;
     // From 1.5 MiB below the smallest limit that fits, in steps of 16 KiB.
@@ -96,7 +103,8 @@ TEST_F(MemoryLimitE2e, UnderEveryLimitThePageIsWholeOrAbsentAndTheGuardIsFree) {
       EXPECT_EQ(run.result.out + run.result.err, "");
       EXPECT_FALSE(run.part_left);
       if (run.page) {
-        EXPECT_TRUE(*run.page == reference) << "a page other than the one drawn was published";
+        EXPECT_TRUE(*run.page == reference || *run.page == *no_logo.page)
+            << "a page other than the one drawn was published";
       } else {
         ++without_page;
       }

@@ -36,6 +36,7 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
       (portrait ? settings_.paper_width : settings_.paper_length) * kPointsPerTenthMm;
   geometry_.paper_height_pt =
       (portrait ? settings_.paper_length : settings_.paper_width) * kPointsPerTenthMm;
+  text_stretch_ = DeviceScaleAcross(printer_, geometry_);
 }
 
 PrintDc::~PrintDc() { DropJob(); }
