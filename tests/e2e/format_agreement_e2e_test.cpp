@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -136,6 +137,7 @@ long InkCount(const Ink& ink, const Box& region) {
 
 // One drawn element and the box it was drawn in (device pixels of the drawn page).
 struct Element {
+  std::string kind;  // text, rule, title box, logo
   std::string name;
   Box box;
   bool logo = false;
@@ -154,19 +156,21 @@ std::vector<Element> ElementsOf(const fs::path& records) {
       const double cx = r["cx"], x = r["x"], y = r["y"];
       const int align = r.value("align", 0) & 6;  // TA_CENTER 6, TA_RIGHT 2
       const double left = align == 6 ? x - cx / 2 : align == 2 ? x - cx : x;
-      elements.push_back(
-          {"text \"" + r.value("text", "") + "\"", {left, y, left + cx, y + r.value("cy", 0)}});
+      elements.push_back({"text",
+                          "text \"" + r.value("text", "") + "\"",
+                          {left, y, left + cx, y + r.value("cy", 0)}});
     } else if (op == "Line") {
       const double half = r.value("penWidth", 1) / 2.0;
       const double x1 = r["x1"], x2 = r["x2"], y1 = r["y1"], y2 = r["y2"];
       elements.push_back(
-          {"rule at y " + std::to_string(r.value("y1", 0)),
+          {"rule", "rule at y " + std::to_string(r.value("y1", 0)),
            Grown({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, half)});
     } else if (op == "Rectangle") {
-      elements.push_back({"title box", {r["left"], r["top"], r["right"], r["bottom"]}});
+      elements.push_back(
+          {"title box", "title box", {r["left"], r["top"], r["right"], r["bottom"]}});
     } else if (op == "StretchBlt") {
       const double x = r["x"], y = r["y"];
-      elements.push_back({"logo", {x, y, x + r.value("w", 0), y + r.value("h", 0)}, true});
+      elements.push_back({"logo", "logo", {x, y, x + r.value("w", 0), y + r.value("h", 0)}, true});
     }
   }
   return elements;
@@ -232,8 +236,7 @@ TEST_F(FormatAgreementE2e, EveryFormatShowsTheInkOfThePngPage) {
   for (const Format& f : formats) {
     SCOPED_TRACE(f.name);
     ASSERT_GT(f.ink.width, 0) << "the page cannot be read";
-    double worst = 0;
-    std::string worst_of;
+    std::map<std::string, double> worst;  // by kind: text, rule, title box, logo
     for (const Element& e : elements) {
       SCOPED_TRACE(e.name);
       const Box region = Grown(e.box, 2);
@@ -249,10 +252,7 @@ TEST_F(FormatAgreementE2e, EveryFormatShowsTheInkOfThePngPage) {
             << "png ink box " << drawn->x0 << "," << drawn->y0 << " - " << drawn->x1 << ","
             << drawn->y1 << "; shown " << shown->x0 << "," << shown->y0 << " - " << shown->x1 << ","
             << shown->y1;
-        if (std::abs(edge) > worst) {
-          worst = std::abs(edge);
-          worst_of = e.name;
-        }
+        worst[e.kind] = std::max(worst[e.kind], std::abs(edge));
       }
       if (e.logo) {
         const double drawn_ink = static_cast<double>(InkCount(png, e.box));
@@ -265,7 +265,9 @@ TEST_F(FormatAgreementE2e, EveryFormatShowsTheInkOfThePngPage) {
                   << " expected (png " << drawn_ink << ")\n";
       }
     }
-    std::cout << f.name << ": largest edge difference " << worst << " px (" << worst_of << ")\n";
+    std::cout << f.name << ": largest edge difference (px):";
+    for (const auto& [kind, difference] : worst) std::cout << " " << kind << " " << difference;
+    std::cout << "\n";
   }
 }
 
