@@ -52,6 +52,15 @@ RemovedOnSignal::RemovedOnSignal(const char* path) {
   }
 }
 
+SignalsHeld::SignalsHeld() {
+  sigset_t held;
+  ::sigemptyset(&held);
+  for (const int signal_number : kSignals) ::sigaddset(&held, signal_number);
+  ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 void RemovedOnSignal::Forget() {
   if (slot_ >= 0) named[slot_].store(nullptr);
   slot_ = -1;

@@ -9,6 +9,8 @@
 #ifndef MAKECOVER_PLATFORM_POSIX_BASE_REMOVED_ON_SIGNAL_H_
 #define MAKECOVER_PLATFORM_POSIX_BASE_REMOVED_ON_SIGNAL_H_
 
+#include <signal.h>
+
 namespace plat::posix {
 
 class RemovedOnSignal {
@@ -26,6 +28,19 @@ class RemovedOnSignal {
 
  private:
   int slot_ = -1;
+};
+
+// Holds SIGTERM, SIGINT and SIGHUP back while it lives (they are delivered when it goes): for
+// making a file and naming it in one step, so that no signal falls between the two.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
 };
 
 }  // namespace plat::posix
