@@ -21,6 +21,7 @@ build_and_test() {
 
 echo "== plain build"
 build_and_test build -DMAKECOVER_WERROR=ON
+./tests/install/install_test.sh build && ./tests/hylafax/server_test.sh build
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test build-asan -DMAKECOVER_SANITIZE=ON -DMAKECOVER_WERROR=ON
