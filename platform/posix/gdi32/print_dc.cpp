@@ -86,7 +86,9 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   pages_ = 0;
   doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
   output_ = doc_info->lpszOutput;
-  AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
+  if (KeepsRecords()) {
+    AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
+  }
   return NextJobId();
 }
 
@@ -117,11 +119,13 @@ int PrintDc::StartPage() {
   }
   surface_ = surface;
   cairo_ = cr;
-  AppendRecord({{"op", "StartPage"},
-                {"width", geometry_.width},
-                {"height", geometry_.height},
-                {"dpiX", geometry_.dpi_x},
-                {"dpiY", geometry_.dpi_y}});
+  if (KeepsRecords()) {
+    AppendRecord({{"op", "StartPage"},
+                  {"width", geometry_.width},
+                  {"height", geometry_.height},
+                  {"dpiX", geometry_.dpi_x},
+                  {"dpiY", geometry_.dpi_y}});
+  }
   return 1;
 }
 
@@ -130,7 +134,7 @@ int PrintDc::EndPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  AppendRecord({{"op", "EndPage"}});
+  if (KeepsRecords()) AppendRecord({{"op", "EndPage"}});
   ClosePage();  // the writer reads the page once nothing draws on it
   if (!writer_->EndPage()) job_failed_ = true;
   ++pages_;
@@ -143,7 +147,7 @@ int PrintDc::EndDoc() {
     return SP_ERROR;
   }
   if (in_page()) EndPage();  // a page still open ends with its job
-  AppendRecord({{"op", "EndDoc"}});
+  if (KeepsRecords()) AppendRecord({{"op", "EndDoc"}});
   bool ok = !job_failed_ && writer_->Finish();
   writer_.reset();
   if (!ok) file_->Fail();
