@@ -1,4 +1,4 @@
-// Job settings records and emulated printers for tests, built byte by byte.
+// Job settings records (through the record encoder) and emulated printers for tests.
 #ifndef MAKECOVER_TESTS_SUPPORT_JOB_FILE_H_
 #define MAKECOVER_TESTS_SUPPORT_JOB_FILE_H_
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/job_settings.h"
+#include "store/record_encoder.h"
 
 namespace mctest {
 
@@ -24,17 +25,18 @@ struct Job {
   std::int16_t paper_size = 9;
 
   std::vector<std::uint8_t> Bytes() const {
-    std::vector<std::uint8_t> bytes(mc::kJobSettingsSize, 0);
-    mc::WriteInt16(bytes, mc::job::kPaperWidth, paper_width);
-    mc::WriteInt16(bytes, mc::job::kPaperLength, paper_length);
-    mc::WriteInt16(bytes, mc::job::kOrientation, orientation);
-    mc::WriteInt16(bytes, mc::job::kStyle, style);
-    mc::WriteInt16(bytes, mc::job::kReceiversOn, receivers_on);
-    mc::WriteInt16(bytes, mc::job::kPagePerReceiver, page_per_receiver);
-    mc::WriteInt16(bytes, mc::job::kReceiverCount, receiver_count);
-    mc::WriteInt16(bytes, mc::job::kYResolution, y_resolution);
-    mc::WriteInt16(bytes, mc::job::kPaperSize, paper_size);
-    return bytes;
+    mc::JobFields fields;
+    fields.paper_width = paper_width;
+    fields.paper_length = paper_length;
+    fields.orientation = orientation;
+    fields.style = style;
+    fields.receivers_on = receivers_on;
+    fields.page_per_receiver = page_per_receiver;
+    fields.receiver_count = receiver_count;
+    fields.y_resolution = y_resolution;
+    fields.paper_size = paper_size;
+    const auto bytes = mc::JobSettingsBytes(fields);
+    return {bytes.begin(), bytes.end()};
   }
 };
 

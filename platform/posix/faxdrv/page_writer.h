@@ -37,7 +37,10 @@ class PageWriter {
   virtual ~PageWriter() = default;
   // Whether a job that already holds `pages` pages can take one more.
   virtual bool TakesAnotherPage(int /*pages*/) const { return true; }
-  // One record of the job, in call order; only the records format keeps them.
+  // Whether the writer keeps the job's records (the records format alone does): the drawing
+  // calls build a record only for a writer that keeps it.
+  virtual bool KeepsRecords() const { return false; }
+  // One record of the job, in call order.
   virtual bool Record(const nlohmann::json& /*record*/) { return true; }
   // The next page's surface, cleared; it stays the writer's. Null when it cannot be made.
   virtual cairo_surface_t* BeginPage() = 0;

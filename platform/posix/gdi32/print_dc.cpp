@@ -92,7 +92,9 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   pages_ = 0;
   doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
   output_ = doc_info->lpszOutput;
-  AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
+  if (KeepsRecords()) {
+    AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
+  }
   return NextJobId();
 }
 
@@ -126,11 +128,13 @@ int PrintDc::StartPage() {
   }
   surface_ = surface;
   cairo_ = cr;
-  AppendRecord({{"op", "StartPage"},
-                {"width", geometry_.width},
-                {"height", geometry_.height},
-                {"dpiX", geometry_.dpi_x},
-                {"dpiY", geometry_.dpi_y}});
+  if (KeepsRecords()) {
+    AppendRecord({{"op", "StartPage"},
+                  {"width", geometry_.width},
+                  {"height", geometry_.height},
+                  {"dpiX", geometry_.dpi_x},
+                  {"dpiY", geometry_.dpi_y}});
+  }
   return 1;
 }
 
@@ -139,7 +143,7 @@ int PrintDc::EndPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  AppendRecord({{"op", "EndPage"}});
+  if (KeepsRecords()) AppendRecord({{"op", "EndPage"}});
   // A context or surface that cairo put into an error state (no memory, mostly) drew only part
   // of the page, or nothing: such a page is not written, and its job fails.
   if (!DrawnWhole()) job_failed_ = true;
@@ -164,7 +168,7 @@ int PrintDc::EndDoc() {
     return SP_ERROR;
   }
   if (in_page()) EndPage();  // a page still open ends with its job
-  AppendRecord({{"op", "EndDoc"}});
+  if (KeepsRecords()) AppendRecord({{"op", "EndDoc"}});
   bool ok = !job_failed_ && writer_->Finish();
   writer_.reset();
   if (!ok) file_->Fail();

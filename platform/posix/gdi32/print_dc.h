@@ -55,8 +55,10 @@ class PrintDc : public DeviceContext {
   cairo_t* cairo() const { return cairo_; }
   cairo_surface_t* surface() const { return surface_; }
 
-  // Adds one record to the job (kept by the records format only; ignored outside a job).
+  // Adds one record to the job (ignored outside a job); callers build it only when
+  // KeepsRecords().
   void AppendRecord(const nlohmann::json& record);
+  bool KeepsRecords() const override { return writer_ != nullptr && writer_->KeepsRecords(); }
 
   // Drawing goes to the open page (not antialiased when bilevel()); none between pages.
   std::optional<DrawSurface> Surface() override;

@@ -192,8 +192,10 @@ BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_heigh
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  target->Record(StretchBltRecord(dest_x, dest_y, dest_width, dest_height, source_x, source_y,
-                                  source_width, source_height, rop));
+  if (target->KeepsRecords()) {
+    target->Record(StretchBltRecord(dest_x, dest_y, dest_width, dest_height, source_x, source_y,
+                                    source_width, source_height, rop));
+  }
   if (surface->cr == nullptr || dest_width == 0 || dest_height == 0 || source_width == 0 ||
       source_height == 0) {
     return TRUE;

@@ -115,6 +115,22 @@ TEST_F(PrintDcTest, PageFollowsSettings) {
   posix::DeleteDC(dc);
 }
 
+// Drawing calls build their records only for a job that keeps them: one of the records format.
+TEST_F(PrintDcTest, OnlyARecordsJobKeepsRecords) {
+  for (const auto& [printer, keeps] :
+       {std::pair{"G4", false}, {"G3", false}, {"Png", false}, {"Rec", true}}) {
+    SCOPED_TRACE(printer);
+    HDC dc = Create(printer);
+    posix::PrintDc* print_dc = posix::PrintDcFromHandle(dc);
+    ASSERT_NE(print_dc, nullptr);
+    EXPECT_FALSE(print_dc->KeepsRecords());  // no job yet
+    PrintPage(dc, Out(printer),
+              [&](posix::PrintDc& page) { EXPECT_EQ(page.KeepsRecords(), keeps); });
+    EXPECT_FALSE(print_dc->KeepsRecords());  // the job is over
+    posix::DeleteDC(dc);
+  }
+}
+
 TEST_F(PrintDcTest, RecordsJobReadsBackLineByLine) {
   HDC dc = Create("Rec");
   const std::string output = Out("job.txt");
