@@ -16,9 +16,10 @@
 //                     local time
 //   extra_comment_lines  a front end's lines below the comment line, in the comment's font; the
 //                     receiver list then begins that much lower
-//   comment_wraps     a front end's choice: the comment line wraps with the extra lines
-// The program started by the driver sets no front-end value, and with none set the page is
-// drawn exactly as the job settings give it.
+//   comment_wraps     a front end's choice: the comment line wraps to the page as the extra lines
+//                     do, its further lines before theirs (the driver's comment is one line)
+// The program started by the driver sets none of the front-end values, and with both unset the page
+// is drawn exactly as the job settings give it.
 #ifndef MAKECOVER_RENDER_COVER_RUN_H_
 #define MAKECOVER_RENDER_COVER_RUN_H_
 

@@ -47,6 +47,17 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
              static_cast<std::streamsize>(bytes.size()));
 }
 
+// makecover-job's options for the sender block of the test jobs and their comment.
+inline std::vector<std::string> SenderAndCommentArgs() {
+  return {"--sender-name",       "Ada Lovelace",
+          "--sender-company",    "Analytical Engines Ltd",
+          "--sender-department", "Sales",
+          "--sender-phone",      "+44 20 7946 0000",
+          "--sender-fax",        "+44 20 7946 0009",
+          "--sender-email",      "ada@example.com",
+          "--comment",           "Please find the quotation attached."};
+}
+
 // Appends a printer section to <root>/printers.ini.
 inline void AddPrinter(const std::filesystem::path& root, const std::string& name,
                        const std::string& format, const std::string& extra_lines = "") {

@@ -48,6 +48,8 @@ struct RunOptions {
   // KiB of resident memory past which the program is killed at once (0: no limit), so that a
   // run reading without bound fails its test instead of meeting the OOM killer.
   long resident_limit_kib = 0;
+  // Bytes: the program's RLIMIT_AS, as `ulimit -v` sets it (allocations past it fail).
+  rlim_t address_space_limit = RLIM_INFINITY;
 };
 
 struct ProgramResult {
@@ -119,6 +121,10 @@ inline void PrepareChild(const RunOptions& options, int out_fd, int err_fd) {
     const rlimit limit{options.file_size_limit, options.file_size_limit};
     ::signal(SIGXFSZ, SIG_DFL);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
+  if (options.address_space_limit != RLIM_INFINITY) {
+    const rlimit limit{options.address_space_limit, options.address_space_limit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
   }
   if (options.switch_user &&
       (::setgroups(0, nullptr) != 0 || ::setgid(options.gid) != 0 || ::setuid(options.uid) != 0)) {

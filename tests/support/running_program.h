@@ -47,6 +47,12 @@ class RunningProgram {
     return Reaped();
   }
 
+  // Sends `signal_number` to the program alone (not its group) and waits for its end as Wait.
+  ProgramResult Signal(int signal_number) {
+    ::kill(pid_, signal_number);
+    return Wait();
+  }
+
   // Waits for its end (killing it at `timeout`, which fails the test) and reaps it.
   ProgramResult Wait(std::chrono::milliseconds timeout = kDefaultRunTimeout) {
     ProgramResult result;

@@ -371,9 +371,10 @@ int RunShow(const std::string& path) {
 }
 
 // Texts go through the system code page: one that iconv does not know is a fault of system.ini,
-// said as such (exit 1) rather than blamed on each text.
+// said as such (exit 1) rather than blamed on each text. (makecover itself draws in 1252 then.)
 int CheckCodePage() {
-  const unsigned cp = plat::posix::SystemCodePage();
+  const std::optional<unsigned> written = plat::posix::ReadSystemCodePage(nullptr);
+  const unsigned cp = written.value_or(plat::posix::kDefaultCodePage);
   if (plat::posix::IsKnownCodePage(cp)) return 0;
   std::cerr << "makecover-job: code page " << cp << " in " << plat::posix::UnderRoot("system.ini")
             << " is not one this system knows\n";

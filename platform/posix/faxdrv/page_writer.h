@@ -30,6 +30,10 @@ struct PageGeometry {
   int dpi_x = 0;  // drawing resolution
   int dpi_y = 0;
   int row_repeat = 1;  // each drawn row is written this many times (2 at 392 lines per inch)
+  // The job's paper in points, as the page lies (0: the drawn page's size): the media of the
+  // pdf and ps pages.
+  double paper_width_pt = 0;
+  double paper_height_pt = 0;
 };
 
 // The image surfaces of a device context's jobs (a vector job draws on a surface of its own).

@@ -30,6 +30,12 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
   geometry_.dpi_x = DrawingResolution(settings_);
   geometry_.dpi_y = DrawingResolution(settings_);
   geometry_.row_repeat = FaxRowRepeat(settings_.y_resolution);
+  const bool portrait = settings_.orientation == DMORIENT_PORTRAIT;
+  constexpr double kPointsPerTenthMm = 72.0 / 254.0;
+  geometry_.paper_width_pt =
+      (portrait ? settings_.paper_width : settings_.paper_length) * kPointsPerTenthMm;
+  geometry_.paper_height_pt =
+      (portrait ? settings_.paper_length : settings_.paper_width) * kPointsPerTenthMm;
   text_stretch_ = DeviceScaleAcross(printer_, geometry_);
 }
 
@@ -97,14 +103,17 @@ int PrintDc::StartPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
+  // A page that cannot be begun fails its job: the job file is never published.
   cairo_surface_t* surface = writer_->BeginPage();
   if (surface == nullptr) {
+    job_failed_ = true;
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return SP_ERROR;
   }
   cairo_t* cr = cairo_create(surface);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
     cairo_destroy(cr);
+    job_failed_ = true;
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return SP_ERROR;
   }
@@ -135,10 +144,22 @@ int PrintDc::EndPage() {
     return SP_ERROR;
   }
   if (KeepsRecords()) AppendRecord({{"op", "EndPage"}});
+  // A context or surface that cairo put into an error state (no memory, mostly) drew only part
+  // of the page, or nothing: such a page is not written, and its job fails.
+  if (!DrawnWhole()) job_failed_ = true;
   ClosePage();  // the writer reads the page once nothing draws on it
-  if (!writer_->EndPage()) job_failed_ = true;
+  if (!job_failed_ && !writer_->EndPage()) job_failed_ = true;
   ++pages_;
   return job_failed_ ? SP_ERROR : 1;
+}
+
+bool PrintDc::DrawnWhole() const {
+  return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS &&
+         cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+}
+
+void PrintDc::FailJob() {
+  if (in_document()) job_failed_ = true;
 }
 
 int PrintDc::EndDoc() {
@@ -150,6 +171,9 @@ int PrintDc::EndDoc() {
   if (KeepsRecords()) AppendRecord({{"op", "EndDoc"}});
   bool ok = !job_failed_ && writer_->Finish();
   writer_.reset();
+  // A failed job (out of memory, as likely as not) gives its page's memory back: what the caller
+  // does next (clearing the published name) gets the room it had before the job.
+  if (!ok) surfaces_ = PageSurfaces{};
   if (!ok) file_->Fail();
   ok = file_->Commit() && ok;
   file_.reset();
@@ -165,6 +189,7 @@ void PrintDc::ClosePage() {
 void PrintDc::DropJob() {
   ClosePage();
   writer_.reset();
+  surfaces_ = PageSurfaces{};
   file_.reset();  // an uncommitted job file is removed
 }
 
