@@ -60,8 +60,12 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::string what = std::to_string(static_cast<int>(status.type()));
     if (fs::is_regular_file(status)) {
       const std::uintmax_t size = fs::file_size(it->path());
-      what += " " + std::to_string(size);
-      if (size <= (4u << 20)) what += " " + mctest::ReadWholeFile(it->path());
+      what += ' ';
+      what += std::to_string(size);
+      if (size <= (4u << 20)) {
+        what += ' ';
+        what += mctest::ReadWholeFile(it->path());
+      }
     }
     files[relative.string()] = what;
   }

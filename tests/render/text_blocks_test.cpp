@@ -16,6 +16,7 @@
 #include "store/receiver_list.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/job_file.h"
+#include "tests/support/numbered_name.h"
 
 namespace mctest {
 namespace {
@@ -60,8 +61,8 @@ std::vector<std::uint8_t> ListBytes(int records, std::size_t tail) {
     std::span<std::uint8_t> record = std::span(bytes).subspan(
         static_cast<std::size_t>(k) * mc::kPartyRecordSize, mc::kPartyRecordSize);
     std::fill(record.begin(), record.end(), std::uint8_t{0});
-    mc::WriteText(record, mc::party::kEntry2726, "R" + std::to_string(k + 1));
-    mc::WriteText(record, mc::party::kEntry2730, "F" + std::to_string(k + 1));
+    mc::WriteText(record, mc::party::kEntry2726, mctest::NumberedName("R", k + 1));
+    mc::WriteText(record, mc::party::kEntry2730, mctest::NumberedName("F", k + 1));
   }
   return bytes;
 }

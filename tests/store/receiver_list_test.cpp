@@ -11,6 +11,7 @@
 
 #include "store/record_bytes.h"
 #include "tests/support/job_file.h"
+#include "tests/support/numbered_name.h"
 #include "tests/support/temp_root.h"
 
 namespace mc {
@@ -25,8 +26,8 @@ std::vector<std::uint8_t> ListBytes(std::size_t records, std::size_t tail = 0) {
     std::span<std::uint8_t> record =
         std::span(bytes).subspan(k * kPartyRecordSize, kPartyRecordSize);
     std::fill(record.begin(), record.end(), std::uint8_t{0});
-    WriteText(record, party::kEntry2726, "R" + std::to_string(k + 1));
-    WriteText(record, party::kEntry2730, "F" + std::to_string(k + 1));
+    WriteText(record, party::kEntry2726, mctest::NumberedName("R", static_cast<long long>(k + 1)));
+    WriteText(record, party::kEntry2730, mctest::NumberedName("F", static_cast<long long>(k + 1)));
   }
   return bytes;
 }
@@ -76,8 +77,8 @@ TEST_F(ReceiverListTest, RecordsByNumberAndNoneOutsideTheList) {
   for (std::int32_t number = 1; number <= 3; ++number) {
     const auto record = list->Record(number);
     ASSERT_TRUE(record);
-    EXPECT_EQ(ReadText(*record, party::kEntry2726), "R" + std::to_string(number));
-    EXPECT_EQ(ReadText(*record, party::kEntry2730), "F" + std::to_string(number));
+    EXPECT_EQ(ReadText(*record, party::kEntry2726), mctest::NumberedName("R", number));
+    EXPECT_EQ(ReadText(*record, party::kEntry2730), mctest::NumberedName("F", number));
   }
   for (std::int32_t outside : {0, -1, 4, INT32_MAX, INT32_MIN}) {
     EXPECT_FALSE(list->Record(outside)) << outside;

@@ -4,11 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include "store/job_settings.h"
 
 namespace mctest {
 
@@ -23,35 +20,16 @@ struct Job {
   std::int16_t y_resolution = 200;
   std::int16_t paper_size = 9;
 
-  std::vector<std::uint8_t> Bytes() const {
-    std::vector<std::uint8_t> bytes(mc::kJobSettingsSize, 0);
-    mc::WriteInt16(bytes, mc::job::kPaperWidth, paper_width);
-    mc::WriteInt16(bytes, mc::job::kPaperLength, paper_length);
-    mc::WriteInt16(bytes, mc::job::kOrientation, orientation);
-    mc::WriteInt16(bytes, mc::job::kStyle, style);
-    mc::WriteInt16(bytes, mc::job::kReceiversOn, receivers_on);
-    mc::WriteInt16(bytes, mc::job::kPagePerReceiver, page_per_receiver);
-    mc::WriteInt16(bytes, mc::job::kReceiverCount, receiver_count);
-    mc::WriteInt16(bytes, mc::job::kYResolution, y_resolution);
-    mc::WriteInt16(bytes, mc::job::kPaperSize, paper_size);
-    return bytes;
-  }
+  // The 2004-byte record with these fields and zeros elsewhere.
+  std::vector<std::uint8_t> Bytes() const;
 };
 
-inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
+// Writes `bytes` to `path`, making its folder.
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // Appends a printer section to <root>/printers.ini.
-inline void AddPrinter(const std::filesystem::path& root, const std::string& name,
-                       const std::string& format, const std::string& extra_lines = "") {
-  std::ofstream(root / "printers.ini", std::ios::app)
-      << "[" << name << "]\nDriver=VZ 5220DX (FAX) Driver\nFormat=" << format << "\n"
-      << extra_lines;
-}
+void AddPrinter(const std::filesystem::path& root, const std::string& name,
+                const std::string& format, const std::string& extra_lines = "");
 
 }  // namespace mctest
 
