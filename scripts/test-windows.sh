@@ -9,6 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
 cross=$build/cross
+jobs=$(nproc 2>/dev/null || echo 2)
 mkdir -p "$build"
 
 die() {
@@ -45,7 +46,7 @@ echo "cross-building into $cross"
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >"$build/configure.log" 2>&1 ||
   die "the cross build could not be configured, see $build/configure.log"
-cmake --build "$cross" -j2 || die "the cross build failed"
+cmake --build "$cross" -j"$jobs" || die "the cross build failed"
 
 # The conformance probe of the Linux build, to compare the Windows lines with; built here when
 # this script runs on its own, and brought up to date otherwise.
@@ -54,7 +55,7 @@ if [ ! -f "$root/build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >"$build/configure-linux.log" 2>&1 ||
     die "the Linux build could not be configured, see $build/configure-linux.log"
 fi
-cmake --build "$root/build" --target probe -j2 >"$build/probe-build.log" 2>&1 ||
+cmake --build "$root/build" --target probe -j"$jobs" >"$build/probe-build.log" 2>&1 ||
   die "the Linux probe did not build, see $build/probe-build.log"
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
@@ -151,7 +152,7 @@ probe_labels() {
 }
 
 # The date and time part of the probe under one locale, on both sides, each line led by the
-# locale's name so that wine_deviations.sed can tell the locales apart.
+# locale's name so that the lines of each locale in wine_deviations.txt have names of their own.
 probe_dates() {
   local loc=$1 probe_root status=0 tag
   tag=$(echo "$loc" | tr -c 'A-Za-z0-9_\n' '_')
