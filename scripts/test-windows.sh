@@ -9,7 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
 cross=$build/cross
-jobs=$(nproc 2>/dev/null || echo 2)
+# Run by ./scripts/test.sh, the builds take their jobs from its make's pool; alone, every core.
+parallel=(-j"$(nproc 2>/dev/null || echo 2)")
+[[ ${MAKEFLAGS:-} == *jobserver* ]] && parallel=()
 mkdir -p "$build"
 
 die() {
@@ -46,7 +48,7 @@ echo "cross-building into $cross"
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >"$build/configure.log" 2>&1 ||
   die "the cross build could not be configured, see $build/configure.log"
-cmake --build "$cross" -j"$jobs" || die "the cross build failed"
+cmake --build "$cross" "${parallel[@]}" || die "the cross build failed"
 
 # The conformance probe of the Linux build, to compare the Windows lines with; built here when
 # this script runs on its own, and brought up to date otherwise.
@@ -55,7 +57,7 @@ if [ ! -f "$root/build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >"$build/configure-linux.log" 2>&1 ||
     die "the Linux build could not be configured, see $build/configure-linux.log"
 fi
-cmake --build "$root/build" --target probe -j"$jobs" >"$build/probe-build.log" 2>&1 ||
+cmake --build "$root/build" --target probe "${parallel[@]}" >"$build/probe-build.log" 2>&1 ||
   die "the Linux probe did not build, see $build/probe-build.log"
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
