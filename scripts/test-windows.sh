@@ -5,6 +5,7 @@
 # builds in build/ when needed) and the end-to-end tests. Installs what is missing. Exits
 # non-zero on any failure, and also when a step cannot run: a tool that cannot be installed, a
 # program that was not built.
+#   scripts/test-windows.sh [--build-only]   (--build-only: install and cross-build, no tests)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
@@ -49,6 +50,7 @@ cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
   -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >"$build/configure.log" 2>&1 ||
   die "the cross build could not be configured, see $build/configure.log"
 cmake --build "$cross" "${parallel[@]}" || die "the cross build failed"
+[[ ${1:-} == --build-only ]] && exit 0
 
 # The conformance probe of the Linux build, to compare the Windows lines with; built here when
 # this script runs on its own, and brought up to date otherwise.

@@ -15,7 +15,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # The step that waits longest comes first, so that it starts first.
 all: windows test-plain test-asan test-release valgrind $(FUZZERS:%=fuzz-%)
 .PHONY: all windows test-plain test-asan test-release valgrind $(FUZZERS:%=fuzz-%) \
-        build-plain build-asan build-release build-fuzz
+        build-plain build-asan build-release build-fuzz build-windows
 
 # $(call configure_and_build,DIR,CMAKE OPTIONS): configures the tree DIR and builds it.
 configure_and_build = sh -c 'cmake -S . -B $(1) $(2) >/dev/null && cmake --build $(1)'
@@ -25,11 +25,15 @@ run_tests = sh -c '{ scripts/fetch-tiffcheck.sh $(1) || $(NO_TIFFCHECK); } && \
   ctest --test-dir $(1) --output-on-failure --no-tests=error -j$(JOBS)'
 
 # The plain build, the build with AddressSanitizer and UndefinedBehaviorSanitizer, and an
-# optimised build (whose compiler warns of more).
+# optimised build (whose compiler warns of more). The plain build comes first with the whole
+# pool: the Windows tests, valgrind and the plain tests wait for it; the other builds follow it
+# (order only: '|').
 build-plain:
 	+@$(STEP) $@ $(call configure_and_build,build,-DCMAKE_BUILD_TYPE=Debug $(WERROR))
+build-asan build-release build-fuzz build-windows: | build-plain
 build-asan:
-	+@$(STEP) $@ $(call configure_and_build,build-asan,-DCMAKE_BUILD_TYPE=Debug -DMAKECOVER_SANITIZE=ON $(WERROR))
+	+@$(STEP) $@ $(call configure_and_build,build-asan,-DCMAKE_BUILD_TYPE=Debug \
+	  -DMAKECOVER_SANITIZE=ON $(WERROR))
 build-release:
 	+@$(STEP) $@ $(call configure_and_build,build-release,-DCMAKE_BUILD_TYPE=Release $(WERROR))
 test-plain: build-plain
@@ -45,12 +49,15 @@ valgrind: build-plain
 
 # The fuzz harnesses (clang), a short run each.
 build-fuzz:
-	+@$(STEP) $@ $(call configure_and_build,build-fuzz,-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DMAKECOVER_FUZZ=ON -DBUILD_TESTING=OFF $(WERROR))
+	+@$(STEP) $@ $(call configure_and_build,build-fuzz,-DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMAKECOVER_FUZZ=ON \
+	  -DBUILD_TESTING=OFF $(WERROR))
 $(FUZZERS:%=fuzz-%): fuzz-%: build-fuzz
 	@$(STEP) $@ scripts/fuzz-run.sh $*
 
-# The Windows build and its tests under Wine; its conformance probe is compared with the plain
+# The Windows build, then its tests under Wine; its conformance probe is compared with the plain
 # build's.
-windows: build-plain
+build-windows:
+	+@$(STEP) $@ scripts/test-windows.sh --build-only
+windows: build-windows build-plain
 	+@$(STEP) $@ scripts/test-windows.sh
