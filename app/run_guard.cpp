@@ -1,41 +1,9 @@
 #include "app/run_guard.h"
 
-#include <cstdio>
-
-#include "platform/fnv1a.h"
 #include "store/program_key.h"
 #include "store/registry_values.h"
 
 namespace mc {
-namespace {
-
-// The registry does not tell ASCII letter case apart, so neither may the lock.
-std::uint64_t HashByte(std::uint64_t hash, unsigned char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-  return plat::Fnv1a64Byte(hash, c);
-}
-
-// FNV-1a of the key path as the registry reads it: its names joined by single backslashes,
-// without the empty names that leading, trailing or doubled backslashes make.
-std::uint64_t HashKeyPath(const char* key_path) {
-  std::uint64_t hash = plat::kFnv1a64Offset;
-  bool any_name = false;
-  for (const char* p = key_path; *p != '\0'; ++p) {
-    if (*p == '\\') continue;
-    if (any_name && p[-1] == '\\') hash = HashByte(hash, '\\');
-    hash = HashByte(hash, static_cast<unsigned char>(*p));
-    any_name = true;
-  }
-  return hash;
-}
-
-}  // namespace
-
-std::string GuardLockName(const char* key_path) {
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(HashKeyPath(key_path)));
-  return std::string("Local\\makecover-guard-") + hex;
-}
 
 RunGuard::~RunGuard() { Release(); }
 

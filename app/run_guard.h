@@ -3,27 +3,20 @@
 // The driver sees the guard as the one-byte value DoingCP under the printer's key: 1 while a
 // run for that printer is under way, 0 (or absent) when none is. Two things are added to that
 // value, which keeps its meaning:
-//  - Test and set are one step: a run first takes an OS lock named after the key (a named mutex
-//    in the session namespace on Windows, an flock-ed file in the emulation) and holds it until
-//    its end. A second run that cannot take the lock is refused at once, touching nothing.
+//  - Test and set are one step: a run first takes an OS lock named after the key and the user
+//    (guard_lock_name.h; a named mutex on Windows, an flock-ed file in the emulation) and holds
+//    it until its end. A second run that cannot take the lock is refused at once, touching nothing.
 //  - A run that holds the lock and still finds DoingCP at 1 knows the run that set it died (the
 //    lock dies with its process) and takes the guard over instead of refusing every later job.
 // When the lock cannot be made at all, the registry value alone decides, as it always did.
 #ifndef MAKECOVER_APP_RUN_GUARD_H_
 #define MAKECOVER_APP_RUN_GUARD_H_
 
-#include <cstdint>
-#include <string>
-
+#include "app/guard_lock_name.h"
 #include "platform/platform.h"
 #include "store/heap_block.h"
 
 namespace mc {
-
-// "Local\makecover-guard-" and 16 hex digits of the FNV-1a hash of the key as the registry opens
-// it: its names joined by single backslashes (the empty names of leading, trailing or doubled
-// backslashes dropped), ASCII letters upper-cased. Every spelling of one key gets one lock.
-std::string GuardLockName(const char* key_path);
 
 class RunGuard {
  public:

@@ -37,6 +37,7 @@ using HRESULT = LONG;
 using LPSTR = char*;
 using LPCSTR = const char*;
 using SIZE_T = std::size_t;
+using WCHAR = char16_t;  // one UTF-16 code unit
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
@@ -97,6 +98,7 @@ constexpr LONG ERROR_INVALID_FLAGS = 1004;
 constexpr LONG ERROR_BADDB = 1009;
 constexpr LONG ERROR_REGISTRY_IO_FAILED = 1016;
 constexpr LONG ERROR_KEY_DELETED = 1018;
+constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
 constexpr LONG ERROR_INVALID_PRINTER_NAME = 1801;
 
 constexpr HRESULT S_OK = 0;
@@ -133,6 +135,23 @@ constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
 constexpr int CSIDL_APPDATA = 0x001A;
 constexpr int CSIDL_FLAG_CREATE = 0x8000;
 constexpr DWORD SHGFP_TYPE_CURRENT = 0;
+
+// ---- Process token and the user's security identifier ---------------------------------------
+constexpr DWORD TOKEN_QUERY = 0x0008;
+constexpr int TokenUser = 1;  // TOKEN_INFORMATION_CLASS
+
+struct SID_AND_ATTRIBUTES {
+  void* Sid;  // points into the same buffer
+  DWORD Attributes;
+};
+
+struct TOKEN_USER {
+  SID_AND_ATTRIBUTES User;
+};
+
+// ---- Code pages ------------------------------------------------------------------------------
+constexpr UINT CP_ACP = 0;
+constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
 
 // ---- Synchronisation -------------------------------------------------------------------------
 constexpr DWORD WAIT_OBJECT_0 = 0x00000000;

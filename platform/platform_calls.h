@@ -60,6 +60,21 @@
     (security_attributes, initial_owner, name))                                                  \
   X(DWORD, WaitForSingleObject, (HANDLE object, DWORD milliseconds), (object, milliseconds))     \
   X(BOOL, ReleaseMutex, (HANDLE mutex), (mutex))                                                 \
+  /* The process's user (the run guard's lock is one per user) */                              \
+  X(HANDLE, GetCurrentProcess, (), ())                                                           \
+  X(BOOL, OpenProcessToken, (HANDLE process, DWORD desired_access, HANDLE* token),              \
+    (process, desired_access, token))                                                            \
+  X(BOOL, GetTokenInformation,                                                                   \
+    (HANDLE token, int information_class, void* information, DWORD length, DWORD* return_length),\
+    (token, information_class, information, length, return_length))                             \
+  X(BOOL, ConvertSidToStringSidA, (void* sid, LPSTR* string_sid), (sid, string_sid))            \
+  X(void*, LocalFree, (void* memory), (memory))                                                  \
+  /* Text in the system code page as UTF-16, and its case as the registry folds names */        \
+  X(int, MultiByteToWideChar,                                                                    \
+    (UINT code_page, DWORD flags, LPCSTR multi_byte, int multi_byte_length, WCHAR* wide,        \
+     int wide_length),                                                                           \
+    (code_page, flags, multi_byte, multi_byte_length, wide, wide_length))                        \
+  X(WCHAR, RtlUpcaseUnicodeChar, (WCHAR c), (c))                                                 \
   /* Print spooler */                                                                            \
   X(BOOL, OpenPrinterA, (LPCSTR printer_name, HANDLE* printer, void* defaults),                  \
     (printer_name, printer, defaults))                                                           \

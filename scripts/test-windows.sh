@@ -52,15 +52,16 @@ cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
 cmake --build "$cross" "${parallel[@]}" || die "the cross build failed"
 [[ ${1:-} == --build-only ]] && exit 0
 
-# The conformance probe of the Linux build, to compare the Windows lines with; built here when
-# this script runs on its own, and brought up to date otherwise.
+# The conformance probe of the Linux build, to compare the Windows lines with, and the Linux
+# programs whose pages the Windows pages are held to; built here when this script runs on its
+# own, and brought up to date otherwise.
 native_probe=$root/build/bin/probe
 if [ ! -f "$root/build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >"$build/configure-linux.log" 2>&1 ||
     die "the Linux build could not be configured, see $build/configure-linux.log"
 fi
-cmake --build "$root/build" --target probe "${parallel[@]}" >"$build/probe-build.log" 2>&1 ||
-  die "the Linux probe did not build, see $build/probe-build.log"
+cmake --build "$root/build" --target probe mc_labels makecover makecover-job "${parallel[@]}" \
+  >"$build/probe-build.log" 2>&1 || die "the Linux probe and programs did not build, see $build/probe-build.log"
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
 # The locales the date and time formats are compared under (Wine takes its locale from LC_ALL),
@@ -108,7 +109,7 @@ step() {
 bin=$cross/bin
 drive_c=$WINEPREFIX/drive_c
 for program in makecover.exe setup_printer.exe label_check.exe print_smoke.exe probe.exe hold.exe \
-  QEVAREC.DLL QEVBREC.DLL; do
+  page_calls.exe QEVAREC.DLL QEVBREC.DLL; do
   [ -f "$bin/$program" ] || die "the cross build made no $bin/$program"
 done
 
@@ -130,26 +131,27 @@ probe() {
   "$root/tests/conformance/compare.sh" "$build/probe-linux.txt" "$build/probe-wine.txt"
 }
 
-# The label lines of the probe in other user languages (locales this machine has), each with the
-# code page Wine gives that locale put in the Linux build's system.ini.
-probe_labels() {
-  local locale code_page probe_root status=0 tried=0
+# One part of the probe ("labels": the label lines; "text": narrow text as UTF-16) in other user
+# languages (locales this machine has), each with the code page Wine gives that locale put in the
+# Linux build's system.ini.
+probe_languages() {
+  local part=$1 locale code_page probe_root status=0 tried=0
   for locale in de_DE.UTF-8 en_GB.UTF-8 fr_CA.UTF-8 es_MX.UTF-8 pt_BR.UTF-8 ja_JP.UTF-8; do
     locale -a | grep -qix "${locale%%.*}.utf8" || continue
     tried=$((tried + 1))
     code_page=1252
     [[ $locale == ja_* ]] && code_page=932
-    (cd "$bin" && LC_ALL=$locale wine probe.exe labels) | tr -d '\r' >"$build/labels-wine-$locale.txt" ||
-      return 1
+    (cd "$bin" && LC_ALL=$locale wine probe.exe "$part") | tr -d '\r' \
+      >"$build/$part-wine-$locale.txt" || return 1
     probe_root=$(mktemp -d)
     printf '[System]\nCodePage=%s\n' "$code_page" >"$probe_root/system.ini"
-    (unset TMPDIR; LC_ALL=$locale MAKECOVER_ROOT=$probe_root "$native_probe" labels) \
-      >"$build/labels-linux-$locale.txt" || status=1
+    (unset TMPDIR; LC_ALL=$locale MAKECOVER_ROOT=$probe_root "$native_probe" "$part") \
+      >"$build/$part-linux-$locale.txt" || status=1
     rm -rf "$probe_root"
     [ "$status" -eq 0 ] || { echo "   the Linux probe failed in $locale"; return 1; }
     echo "   $locale:"
-    "$root/tests/conformance/compare.sh" "$build/labels-linux-$locale.txt" \
-      "$build/labels-wine-$locale.txt" || status=1
+    "$root/tests/conformance/compare.sh" "$build/$part-linux-$locale.txt" \
+      "$build/$part-wine-$locale.txt" || status=1
   done
   [ "$tried" -gt 0 ] || echo "   no locale to try (locale -a lists none of them)"
   return "$status"
@@ -177,11 +179,12 @@ step "printer setup" wine "$bin/setup_printer.exe" Fax1
 step "label libraries" bash -c "cd '$bin' && wine label_check.exe >/dev/null"
 step "one page through the Win32 backend" smoke_page
 step "conformance probe" probe
-step "label languages" probe_labels
+step "label languages" probe_languages labels
+step "narrow text as UTF-16 in other code pages" probe_languages text
 for loc in en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8 ja_JP.UTF-8; do
   step "conformance probe, dates under $loc" probe_dates "$loc"
 done
-step "end-to-end" "$root/tests/win32/e2e.sh" "$bin"
+step "end-to-end" "$root/tests/win32/e2e.sh" "$bin" "$root/build/bin"
 
 wineserver -k 2>/dev/null || true
 if [ "$failed" -ne 0 ]; then

@@ -2,6 +2,7 @@
 // the same name, plat::posix::Name, kept in the folder of the Windows library it belongs to
 // (kernel32/, advapi32/, shell32/, winspool/, gdi32/, user32/).
 #include "platform/platform.h"
+#include "platform/posix/advapi32/process_token.h"
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/gdi32/gdi_drawing.h"
@@ -16,6 +17,7 @@
 #include "platform/posix/kernel32/private_profile.h"
 #include "platform/posix/kernel32/string_compare.h"
 #include "platform/posix/kernel32/temp_files.h"
+#include "platform/posix/kernel32/wide_text.h"
 #include "platform/posix/shell32/shell_folder.h"
 #include "platform/posix/user32/load_image.h"
 #include "platform/posix/user32/load_string.h"

@@ -12,8 +12,13 @@
 
 #include "platform/win32/windows_headers.h"
 
+#include <sddl.h>
 #include <shlobj.h>
 #include <winspool.h>
+
+// The registry's own case folding of key names, exported by ntdll (no SDK header declares it
+// for user mode).
+extern "C" __declspec(dllimport) WCHAR NTAPI RtlUpcaseUnicodeChar(WCHAR c);
 
 namespace {
 
@@ -91,6 +96,10 @@ To Convert(From value) {
   } else if constexpr (std::is_pointer_v<To> && std::is_pointer_v<From>) {
     using Pointee = std::remove_const_t<std::remove_pointer_t<From>>;
     return reinterpret_cast<To>(const_cast<Pointee*>(value));
+  } else if constexpr (std::is_enum_v<To>) {  // an int we pass for one of Win32's enumerations
+    static_assert(std::is_integral_v<From> && sizeof(To) == sizeof(From),
+                  "a seam argument has no mapping to the Win32 enumeration");
+    return static_cast<To>(value);
   } else {
     static_assert(
         std::is_arithmetic_v<To> && std::is_arithmetic_v<From> && sizeof(To) == sizeof(From),

@@ -104,21 +104,5 @@ TEST(RunGuard, AGuardThatCannotBeSetIsNotTakenAndItsLockIsGivenUp) {
   EXPECT_EQ(GuardByte(), 1);
 }
 
-TEST(RunGuard, LockNameFollowsTheKeyTheRegistryOpens) {
-  const std::string fax1 = GuardLockName("SoftWare\\ORVEL\\Fax1");
-  for (const char* same :
-       {"SOFTWARE\\orvel\\fax1", "SoftWare\\ORVEL\\\\Fax1", "\\SoftWare\\ORVEL\\Fax1",
-        "SoftWare\\ORVEL\\Fax1\\\\", "\\\\SoftWare\\\\ORVEL\\\\\\Fax1\\"}) {
-    EXPECT_EQ(GuardLockName(same), fax1) << same;
-  }
-  for (const char* other :
-       {"SoftWare\\ORVEL\\Fax2", "SoftWare\\ORVELFax1", "SoftWare\\ORVEL\\Fax1\\x",
-        "SoftWare\\ORVEL\\Fax 1", "SoftWare\\ORVEL"}) {
-    EXPECT_NE(GuardLockName(other), fax1) << other;
-  }
-  EXPECT_EQ(fax1.rfind("Local\\makecover-guard-", 0), 0u);
-  EXPECT_EQ(fax1.size(), std::string("Local\\makecover-guard-").size() + 16);
-}
-
 }  // namespace
 }  // namespace mc

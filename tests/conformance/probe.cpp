@@ -584,13 +584,73 @@ void DateTimeFormats() {
               static_cast<unsigned long>(plat::GetLastError()));
 }
 
+// Every UTF-16 unit that RtlUpcaseUnicodeChar changes, with its upper case (the folding of
+// registry key names the run guard's lock name follows).
+void UnicodeCase() {
+  for (unsigned c = 0; c <= 0xFFFF; ++c) {
+    const auto unit = static_cast<plat::WCHAR>(c);
+    const plat::WCHAR upper = plat::RtlUpcaseUnicodeChar(unit);
+    if (upper != unit) std::printf("upcase %04x %04x\n", c, static_cast<unsigned>(upper));
+  }
+}
+
+// Narrow text of the system code page as UTF-16 (MultiByteToWideChar with CP_ACP): byte strings
+// of the code pages the probe runs under with MB_ERR_INVALID_CHARS, and without it those that
+// are text in the code page (what takes the place of a byte that is no character there is the
+// code page's own default character, which the emulation does not keep); the buffer sizes.
+void WideText() {
+  struct Case {
+    const char* label;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"ascii", "SoftWare\\ORVEL\\Fax1"},
+      {"latin-1 letters", "Fax\xe4\xc4\xfc\xdf\xff\xb5"},
+      {"1252 above 0x7f", "\x80\x8a\x9a\x9f"},
+      {"1252 undefined 0x81", "a\x81z"},
+      {"shift-jis with 0x5c", "\x95\x5c\\x"},
+      {"shift-jis lead byte alone", "a\x95"},
+      {"932 single bytes 0x80 0xa0 0xfd-0xff", "\x80\xa0\xfd\xfe\xff"},
+      {"932 0x80 and 0xa0 as second bytes", "\x81\x80\x88\xa0"},
+      {"utf-8", "fax\xc3\xa4"},
+  };
+  for (const Case& c : cases) {
+    bool text = true;
+    for (const plat::DWORD flags : {plat::MB_ERR_INVALID_CHARS, plat::DWORD{0}}) {
+      if (!text) break;
+      plat::WCHAR wide[32];
+      plat::SetLastError(0);
+      const int units = plat::MultiByteToWideChar(plat::CP_ACP, flags, c.bytes, -1, wide, 32);
+      const plat::DWORD error = plat::GetLastError();
+      text = units > 0;
+      std::printf("wide %s flags=%lu: result=%d", c.label, static_cast<unsigned long>(flags),
+                  units);
+      if (units <= 0) std::printf(" error=%lu", static_cast<unsigned long>(error));
+      for (int i = 0; i < units; ++i) std::printf(" %04x", static_cast<unsigned>(wide[i]));
+      std::printf("\n");
+    }
+  }
+  plat::WCHAR two[2];
+  plat::SetLastError(0);
+  const int short_room = plat::MultiByteToWideChar(plat::CP_ACP, 0, "abc", -1, two, 2);
+  std::printf("wide room 2 for 4: result=%d error=%lu\n", short_room,
+              static_cast<unsigned long>(plat::GetLastError()));
+  std::printf("wide count only: result=%d\n",
+              plat::MultiByteToWideChar(plat::CP_ACP, 0, "abc", 3, nullptr, 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "labels": only the label lines, for runs in other user languages; "dates": only the date and
-  // time lines, for runs in other locales.
+  // "labels": only the label lines, for runs in other user languages; "text": only the lines of
+  // narrow text as UTF-16, for runs in other code pages; "dates": only the date and time lines,
+  // for runs in other locales.
   if (argc > 1 && std::strcmp(argv[1], "labels") == 0) {
     LabelStrings();
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "text") == 0) {
+    WideText();
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "dates") == 0) {
@@ -606,5 +666,6 @@ int main(int argc, char** argv) {
   StringCompare();
   FontExtents();
   LabelStrings();
+  UnicodeCase();
   return 0;
 }

@@ -3,12 +3,15 @@
 # makecover.exe on the printer Fax1 as the fax driver starts it, then the registry values, the
 # temporary files and the spooled PostScript pages (read back with ghostscript).
 #
-#   e2e.sh BIN_DIR        (WINEPREFIX set up, setup_printer.exe already run)
+#   e2e.sh BIN_DIR LINUX_BIN_DIR     (WINEPREFIX set up, setup_printer.exe already run)
 #
-# BIN_DIR holds makecover.exe, hold.exe, QEVAREC.DLL, QEVBREC.DLL and makecover.INI. Exits 1 when a check
-# fails or the checks cannot run (a program or tool missing, no Wine folders).
+# BIN_DIR holds makecover.exe, hold.exe, page_calls.exe, QEVAREC.DLL, QEVBREC.DLL and
+# makecover.INI; LINUX_BIN_DIR the Linux build's makecover and makecover-job, whose pages of the
+# same jobs the Windows pages are held to. Exits 1 when a check fails or the checks cannot run (a
+# program or tool missing, no Wine folders).
 set -u
 bin=$(cd "$1" && pwd)
+linux_bin=$(cd "${2:-/nonexistent}" 2>/dev/null && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 export WINEDEBUG=-all
@@ -16,9 +19,10 @@ key='HKCU\SoftWare\ORVEL\Fax1'
 driver_a='VZ 5220DX (FAX) Driver'   # served by QEVAREC.DLL
 driver_b='Some Other (FAX) Driver'  # any unknown driver: QEVBREC.DLL
 
-for program in makecover.exe hold.exe; do
-  if [ ! -f "$bin/$program" ]; then
-    echo "windows e2e: FAILED: $bin/$program is not built"
+for program in "$bin/makecover.exe" "$bin/hold.exe" "$bin/page_calls.exe" \
+  "$linux_bin/makecover" "$linux_bin/makecover-job"; do
+  if [ ! -f "$program" ]; then
+    echo "windows e2e: FAILED: $program is not built"
     exit 1
   fi
 done
@@ -31,6 +35,7 @@ done
 if [ ! -f "$bin/makecover.INI" ] && [ -f "$here/../../templates/makecover.INI" ]; then
   cp "$here/../../templates/makecover.INI" "$bin/"
 fi
+cp "$bin/makecover.INI" "$bin/page_calls.INI"  # a program's template is named after it
 
 unix_path() { winepath -u "$(wine cmd /c "echo $1" | tr -d '\r')" 2>/dev/null; }
 appdata=$(unix_path '%APPDATA%')
@@ -206,6 +211,39 @@ rc=$?
 [ "$(reg_value CurrentCoverPageFilesName)" = 4142 ] || fail "CurrentCoverPageFilesName changed"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
 
+# The lock is named after the key as the registry folds it (letters above ASCII too, in the
+# system code page) and after the user, not the session: a run held under another spelling of the
+# printer's key is a run under way for this one.
+# Its hash is FNV-1a of the folded key in UTF-8, as the Linux build makes it (the Linux test of
+# the lock name pins the same values).
+for printer in Fax1 "$(printf 'fax\u00e4')" "$(printf 'B\u00fcro \u00e9t\u00e9')"; do
+  current="the lock is the user's across sessions, printer $printer"
+  hash=$(python3 -c 'import sys
+h = 0xcbf29ce484222325
+for b in ("SOFTWARE\\ORVEL\\" + sys.argv[1].upper()).encode():
+    h = (h ^ b) * 0x100000001b3 % 2**64
+print("%016x" % h)' "$printer")
+  lock_name=$(cd "$bin" && wine hold.exe name "$printer" | tr -d '\r')
+  [[ $lock_name =~ ^Global\\makecover-guard-S-1-5-[0-9-]+-$hash$ ]] ||
+    fail "the run guard's lock is '$lock_name', not Global\\makecover-guard-<user SID>-$hash"
+done
+for spellings in "FAX1 Fax1" "FAX\u00c4 fax\u00e4"; do
+  read -r held printer <<<"$(printf "$spellings")"
+  current="run under way, lock held as $held, run for $printer"
+  printer_key="HKCU\\SoftWare\\ORVEL\\$printer"
+  wine reg delete "$printer_key" /f >/dev/null 2>&1
+  rm -f "$temp"/CP_*
+  wine reg add "$printer_key" /v DoingCP /t REG_BINARY /d 01 /f >/dev/null
+  (cd "$bin" && wine hold.exe guard "$held" makecover.exe "$printer!$driver_a")
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+  doing=$(wine reg query "$printer_key" /v DoingCP 2>/dev/null | tr -d '\r' |
+    awk '$1 == "DoingCP" {print $3}')
+  [ "$doing" = 01 ] || fail "DoingCP is '$doing', not 01: the run did not see the lock"
+  [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
+  wine reg delete "$printer_key" /f >/dev/null 2>&1
+done
+
 # The driver's components hold the job file open without sharing: the file counts as missing.
 fresh "job file held open"
 python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
@@ -233,6 +271,62 @@ python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
 run_cover ""
 [ "$(reg_value DoingCP)" = absent ] || fail "the registry was touched"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
+
+# --- The Windows page held to the Linux page ------------------------------------------------------
+# A few styles with a logo (placed in other corners), a comment, the sender and three receivers:
+# the Linux build prints each job as `records` and as `png`; page_calls.exe runs the Windows
+# program's own entry on the same job files, once through the Wine printer (a PostScript page at
+# the job's 200 dpi) and once onto a 1-bit DIB section, noting the drawing calls with the answers
+# of Wine's GDI. compare_pages.py holds them to each other.
+compare_work=$(mktemp -d)
+python3 "$here/../../scripts/make_logo.py" "$compare_work/logo.bmp" >/dev/null
+for layout in "1 100 0 50" "3 0 100 100" "6 50 50 75"; do
+  read -r style logo_x logo_y logo_scale <<<"$layout"
+  current="Windows page against the Linux page, style $style"
+  linux_root=$compare_work/root-$style
+  mkdir -p "$linux_root"
+  (cd "$compare_work" && MAKECOVER_ROOT=$linux_root "$linux_bin/makecover-job" write \
+    --printer Fax1 --paper A4 --resolution 200 --style "$style" --logo logo.bmp \
+    --logo-scale "$logo_scale" --logo-x "$logo_x" --logo-y "$logo_y" --no-date \
+    --sender-name "Ada Lovelace" --sender-company "Analytical Engines Ltd" \
+    --sender-phone "+44 20 7946 0000" --sender-email "ada@example.com" \
+    --comment "Please find the quotation attached." \
+    --receiver "Charles Babbage=+44 20 7946 0001" --receiver "Mary Somerville=+44 20 7946 0002" \
+    --receiver "John Herschel=+44 20 7946 0003" >/dev/null) || fail "makecover-job failed"
+  for format in records png; do
+    printf '[Fax1]\nDriver=%s\nFormat=%s\n' "$driver_a" "$format" >"$linux_root/printers.ini"
+    rm -f "$linux_root"/Temp/CP_*
+    (cd "$compare_work" && unset TMPDIR && MAKECOVER_ROOT=$linux_root "$linux_bin/makecover" \
+      "Fax1!$driver_a") || fail "the Linux makecover failed"
+    page=$(find "$linux_root/Temp" -name 'CP_*.tmp1' | head -1)
+    [ -n "$page" ] && cp "$page" "$compare_work/linux-$style.$format" ||
+      fail "the Linux build printed no $format page"
+  done
+  fresh "$current"
+  cp "$linux_root"/AppData/Fax1-*.dat "$appdata/"
+  calls=$(winepath -w "$compare_work/windows-$style.json" 2>/dev/null)
+  dib_calls=$(winepath -w "$compare_work/windows-dib-$style.json" 2>/dev/null)
+  bits=$(winepath -w "$compare_work/windows-$style.pbm" 2>/dev/null)
+  # shellcheck disable=SC2086
+  (cd "$compare_work" && wine "$bin/page_calls.exe" spool "$calls" Fax1!$driver_a) ||
+    fail "page_calls.exe spool failed"
+  page=$(find "$temp" -maxdepth 1 -name 'CP_*.tmp1' | head -1)
+  [ -n "$page" ] || fail "the Windows program spooled no page"
+  width=$(grep -o '"width":[0-9]*' "$compare_work/linux-$style.records" | head -1 | cut -d: -f2)
+  height=$(grep -o '"height":[0-9]*' "$compare_work/linux-$style.records" | head -1 | cut -d: -f2)
+  # shellcheck disable=SC2086
+  (cd "$compare_work" && wine "$bin/page_calls.exe" dib "$dib_calls" "$bits" "$width" "$height" \
+    Fax1!$driver_a) || fail "page_calls.exe dib failed"
+  python3 "$here/compare_pages.py" layout "$compare_work/linux-$style.records" \
+    "$compare_work/windows-$style.json" "${page:-/nonexistent}" || fail "the PostScript page differs"
+  python3 "$here/compare_pages.py" layout "$compare_work/linux-$style.records" \
+    "$compare_work/windows-dib-$style.json" "${page:-/nonexistent}" >/dev/null ||
+    fail "the calls on the DIB section differ from the printer's"
+  python3 "$here/compare_pages.py" pixels "$compare_work/linux-$style.records" \
+    "$compare_work/linux-$style.png" "$compare_work/windows-$style.pbm" ||
+    fail "the DIB section's page differs from the Linux png page"
+done
+rm -rf "$compare_work"
 
 # --- Load: many runs for one printer started at once ---------------------------------------------
 # Eight runs together; the job has two pages. Every run that took the guard spooled both pages (an

@@ -4,6 +4,7 @@
 //                                            under way holds it
 //   hold.exe file PATH COMMAND_LINE...       a file opened without sharing, as the driver's
 //                                            components hold a data file while they write it
+//   hold.exe name PRINTER                    prints the name of the printer's run-guard lock
 //
 // Exits with the command's exit code, or 100 when the thing could not be held or the command
 // not started.
@@ -44,9 +45,15 @@ HANDLE HoldFile(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "name") {
+    const std::string key = std::string("SoftWare\\ORVEL\\") + argv[2];
+    std::printf("%s\n", mc::GuardLockName(key.c_str()).c_str());
+    return 0;
+  }
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: hold guard PRINTER COMMAND_LINE... | hold file PATH COMMAND_LINE...\n");
+                 "usage: hold guard PRINTER COMMAND_LINE... | hold file PATH COMMAND_LINE... | "
+                 "hold name PRINTER\n");
     return 100;
   }
   const std::string what = argv[1];

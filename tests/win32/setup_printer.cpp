@@ -1,5 +1,7 @@
 // Sets up the fax printer the Windows tests print on, in a fresh Wine prefix: the Wine
-// PostScript driver with the generic PPD that Wine carries inside winspool.drv, and the
+// PostScript driver with the generic PPD that Wine carries inside winspool.drv made into a fax
+// printer's (its default resolution the fax resolution of 200 dpi, every paper's imageable area
+// the whole sheet, so the page is drawn at full size from its very edge, as on a fax), and the
 // printer "Fax1" on the port "FILE:" (each print job then goes to the file its StartDoc names).
 //
 //   setup_printer.exe [printer name]      (default Fax1)
@@ -10,6 +12,8 @@
 #include <winspool.h>
 
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -23,7 +27,52 @@ int Fail(const char* what) {
   return 1;
 }
 
-// Writes the PPD resource (type "PPDFILE", id 1) of winspool.drv to `path`.
+// The text between the first pair of double quotes of a PPD line.
+std::string Quoted(const std::string& line) {
+  const std::size_t open = line.find('"');
+  const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+  return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+}
+
+// The option keyword of a "*Keyword Option/Text: value" line.
+std::string OptionOf(const std::string& line) {
+  const std::size_t space = line.find(' ');
+  const std::size_t end = line.find_first_of("/:", space);
+  return space == std::string::npos || end == std::string::npos
+             ? std::string()
+             : line.substr(space + 1, end - space - 1);
+}
+
+// The generic PPD as a fax printer's: 200 dpi by default, imageable areas the whole paper.
+std::string FaxPpd(const std::string& generic) {
+  std::map<std::string, std::string> dimensions;  // paper -> "width length"
+  std::istringstream scan(generic);
+  for (std::string line; std::getline(scan, line);) {
+    if (line.rfind("*PaperDimension ", 0) == 0) dimensions[OptionOf(line)] = Quoted(line);
+  }
+  std::string out;
+  std::istringstream lines(generic);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("*DefaultResolution:", 0) == 0) {
+      out += "*DefaultResolution: 200dpi\n";
+      out += "*Resolution 200dpi/200 DPI: \"<</HWResolution[200 200]>>setpagedevice\"\n";
+      continue;
+    }
+    if (line.rfind("*ImageableArea ", 0) == 0) {
+      const auto paper = dimensions.find(OptionOf(line));
+      if (paper != dimensions.end()) {
+        out += line.substr(0, line.find('"')) + "\"0 0 " + paper->second + "\"\n";
+        continue;
+      }
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// Writes the PPD resource (type "PPDFILE", id 1) of winspool.drv to `path`, made a fax
+// printer's.
 bool WritePpd(const std::string& path) {
   HMODULE spool = ::LoadLibraryA("winspool.drv");
   if (spool == nullptr) return false;
@@ -36,8 +85,10 @@ bool WritePpd(const std::string& path) {
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
+      const std::string ppd = FaxPpd(std::string(static_cast<const char*>(bytes), size));
+      const auto length = static_cast<DWORD>(ppd.size());
       DWORD done = 0;
-      written = ::WriteFile(file, bytes, size, &done, nullptr) && done == size;
+      written = ::WriteFile(file, ppd.data(), length, &done, nullptr) && done == length;
       ::CloseHandle(file);
     }
   }

@@ -1,5 +1,7 @@
 #include "platform/posix/faxdrv/page_writer.h"
 
+#include "platform/posix/faxdrv/class_f_layout.h"
+
 namespace plat::posix {
 
 bool IsBilevel(const PrinterInfo& printer) {
@@ -12,6 +14,10 @@ bool IsBilevel(const PrinterInfo& printer) {
     default:
       return false;
   }
+}
+
+double DeviceScaleAcross(const PrinterInfo& printer, const PageGeometry& geometry) {
+  return printer.format == PageFormat::kTiffG3 ? LayOutClassF(geometry).scale_x : 1.0;
 }
 
 std::unique_ptr<PageWriter> MakePageWriter(const PrinterInfo& printer, const PageGeometry& geometry,

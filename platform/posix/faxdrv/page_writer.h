@@ -45,6 +45,9 @@ class PageWriter {
 // Whether `printer` writes its pages in black and white only (drawing should not antialias).
 bool IsBilevel(const PrinterInfo& printer);
 
+// The pixels across of the page file per drawn pixel: the Class F mapping's (tiff-g3), else 1.
+double DeviceScaleAcross(const PrinterInfo& printer, const PageGeometry& geometry);
+
 // The writer for `printer`'s format (null for an unknown format). `file` outlives the writer.
 std::unique_ptr<PageWriter> MakePageWriter(const PrinterInfo& printer, const PageGeometry& geometry,
                                            SafeOutputFile& file);

@@ -39,6 +39,10 @@ class DeviceContext : public KernelObject {
   // context that holds its default bitmap).
   virtual std::optional<DrawSurface> Surface() = 0;
 
+  // The device's pixels across per drawn pixel, for text (font_face.h): 1 unless the page is
+  // drawn at another resolution than its device has.
+  virtual double TextStretch() const { return 1; }
+
   // Adds one drawing call to the job's records (printer device contexts).
   virtual void Record(const nlohmann::json& /*record*/) {}
 

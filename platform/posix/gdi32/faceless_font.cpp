@@ -16,11 +16,13 @@ class FacelessFont final : public RealizedFont {
   int height() const override { return cell_.height(); }
   int ascent() const override { return cell_.ascent; }
   unsigned code_page() const override { return code_page_; }
-  SIZE Measure(std::string_view) const override { return SIZE{0, cell_.height()}; }
-  void Draw(cairo_t*, int, int, std::string_view) const override {}
   std::string ToUtf8(std::string_view narrow_text) const override {
     return DecodeNarrowText(narrow_text, code_page_);
   }
+
+ protected:
+  SIZE MeasureStretched(std::string_view, double) const override { return SIZE{0, cell_.height()}; }
+  void DrawStretched(cairo_t*, int, int, std::string_view, TextLayout) const override {}
 
  private:
   FontCell cell_;

@@ -23,7 +23,22 @@ int EmForHeight(LONG lf_height, std::int64_t units_per_em, std::int64_t cell_uni
   return static_cast<int>(std::clamp<std::int64_t>(em, 1, kMaxFontEm));
 }
 
+std::int64_t CellUnits(FaceUnits units) {
+  const std::int64_t cell =
+      std::int64_t{std::max(units.win_ascent, 0)} + std::max(units.win_descent, 0);
+  return cell != 0 ? cell : (units.units_per_em > 0 ? units.units_per_em : 1);
+}
+
 }  // namespace
+
+double ExactEmForHeight(LONG lf_height, FaceUnits units) {
+  if (lf_height < 0) return std::min<double>(-static_cast<double>(lf_height), kMaxFontEm);
+  const double cell =
+      lf_height == 0 ? kDefaultCellHeight : std::min<double>(lf_height, 2 * kMaxFontEm);
+  const double units_per_em = units.units_per_em > 0 ? units.units_per_em : 1;
+  const double em = (cell - 1.0 / 16) * units_per_em / static_cast<double>(CellUnits(units));
+  return std::clamp(em, 1.0, static_cast<double>(kMaxFontEm));
+}
 
 FontCell CellForHeight(LONG lf_height, FaceUnits units) {
   const std::int64_t units_per_em = units.units_per_em > 0 ? units.units_per_em : 1;

@@ -35,6 +35,10 @@ constexpr int kDefaultCellHeight = 16;
 // `units` with no cell (winAscent + winDescent 0) or no em are taken as a cell of one em.
 FontCell CellForHeight(LONG lf_height, FaceUnits units);
 
+// The em that lf_height asks for before it is made a whole number of pixels (the em itself for
+// lfHeight < 0), for devices that size glyphs across in pixels of their own (font_face.h).
+double ExactEmForHeight(LONG lf_height, FaceUnits units);
+
 }  // namespace plat::posix
 
 #endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_CELL_H_

@@ -20,6 +20,12 @@
 
 namespace plat::posix {
 
+// How a line of text lies on its device (RealizedFont::Draw).
+struct TextLayout {
+  double stretch = 1;  // the device's pixels across per drawn pixel
+  double align = 0;    // the part of its advance that lies left of x: 0, 0.5 or 1
+};
+
 class RealizedFont {
  public:
   virtual ~RealizedFont() = default;
@@ -40,15 +46,32 @@ class RealizedFont {
   virtual unsigned code_page() const = 0;
 
   // GetTextExtentPoint32A of `narrow_text`: cx the advance width, cy height().
-  virtual SIZE Measure(std::string_view narrow_text) const = 0;
+  //
+  // `stretch` is the device's pixels across per drawn pixel where the page is drawn at another
+  // resolution than the device has (a tiff-g3 page drawn at 98 dpi onto fax rows of 204 dpi:
+  // 2.08; at 196: 1.04). Glyphs are then hinted and advanced at the device's pixels across, so
+  // a line of text covers the same columns of the device at every drawing resolution; cx is
+  // that advance in drawn pixels, rounded. At 1 the text is measured at the em.
+  SIZE Measure(std::string_view narrow_text, double stretch = 1) const {
+    return MeasureStretched(narrow_text, stretch);
+  }
 
-  // Draws `narrow_text` with the top-left corner of its first cell at (x, y), in the current
-  // source of `cr` (antialiasing as `cr` has it).
-  virtual void Draw(cairo_t* cr, int x, int y, std::string_view narrow_text) const = 0;
+  // Draws `narrow_text` with the top of its cells at y, in the current source of `cr`
+  // (antialiasing as `cr` has it), advancing as Measure does for `layout.stretch`. Its first cell
+  // starts `layout.align` of its advance left of x: at the whole drawn pixel Measure's cx gives
+  // (cx / 2 for a half) when the stretch is 1, on the device's pixels across otherwise.
+  void Draw(cairo_t* cr, int x, int y, std::string_view narrow_text, TextLayout layout = {}) const {
+    DrawStretched(cr, x, y, narrow_text, layout);
+  }
 
   // `narrow_text` decoded from code_page() to UTF-8 (bytes that are no character of the code
   // page become U+FFFD).
   virtual std::string ToUtf8(std::string_view narrow_text) const = 0;
+
+ protected:
+  virtual SIZE MeasureStretched(std::string_view narrow_text, double stretch) const = 0;
+  virtual void DrawStretched(cairo_t* cr, int x, int y, std::string_view narrow_text,
+                             TextLayout layout) const = 0;
 };
 
 }  // namespace plat::posix

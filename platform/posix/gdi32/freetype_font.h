@@ -1,6 +1,7 @@
 // A font realised from one face of a font file: FreeType measures it as GDI does (the hinted
-// advance widths of the glyphs at the mapper's em, summed, no kerning), cairo draws its glyphs
-// at exactly those positions.
+// advance widths of the glyphs at the mapper's em, summed, no kerning; on a device that
+// stretches the drawing across, at the device's pixels per em across), cairo draws its glyphs at
+// exactly those positions.
 #ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_FONT_H_
 #define MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_FONT_H_
 

@@ -72,8 +72,21 @@ bool OnSurface(const TextBox& box, SurfaceSize size) {
          box.top + box.extent.cy > 0;
 }
 
-void DrawText(const DrawSurface& surface, const DcState& state, const TextBox& box,
-              std::string_view narrow) {
+// The part of a text's advance that its alignment puts left of the reference point.
+double AlignedPart(UINT align) {
+  switch (align & kHorizontalAlign) {
+    case TA_RIGHT:
+      return 1;
+    case TA_CENTER:
+      return 0.5;
+    default:
+      return 0;
+  }
+}
+
+// Draws the text whose box PlaceText gave for the reference point x `anchor_x`.
+void DrawText(const DrawSurface& surface, const DcState& state, const TextBox& box, int anchor_x,
+              std::string_view narrow, double stretch) {
   cairo_t* cr = surface.cr;
   const SurfaceSize size = SizeOf(cr);
   if (!OnSurface(box, size)) return;
@@ -92,8 +105,9 @@ void DrawText(const DrawSurface& surface, const DcState& state, const TextBox& b
     cairo_fill(cr);
   }
   UseColor(cr, a.text_color, surface.bilevel);
-  // On the surface, so the corner is within a text's extent of it and fits an int.
-  state.font().realized().Draw(cr, static_cast<int>(box.left), static_cast<int>(box.top), narrow);
+  // On the surface, so the top is within a text's height of it and fits an int.
+  const TextLayout layout{stretch, AlignedPart(a.text_align)};
+  state.font().realized().Draw(cr, anchor_x, static_cast<int>(box.top), narrow, layout);
   cairo_restore(cr);
 }
 
@@ -140,7 +154,7 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size) {
     return FALSE;
   }
   *size = context->state().font().realized().Measure(
-      std::string_view(text, static_cast<std::size_t>(length)));
+      std::string_view(text, static_cast<std::size_t>(length)), context->TextStretch());
   return TRUE;
 }
 
@@ -156,12 +170,14 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   DcAttributes& a = state.attributes;
   const RealizedFont& font = state.font().realized();
   const std::string_view narrow(text, static_cast<std::size_t>(length));
-  const SIZE extent = font.Measure(narrow);
+  const double stretch = context->TextStretch();
+  const SIZE extent = font.Measure(narrow, stretch);
   const bool update_position = (a.text_align & TA_UPDATECP) != 0;
   const POINT at = update_position ? a.position : POINT{x, y};
   context->Record(TextOutRecord(state, at, font.ToUtf8(narrow), extent));
   if (surface->cr != nullptr) {
-    DrawText(*surface, state, PlaceText(at, extent, font.ascent(), a.text_align), narrow);
+    DrawText(*surface, state, PlaceText(at, extent, font.ascent(), a.text_align), at.x, narrow,
+             stretch);
   }
   if (update_position) {
     const UINT horizontal = a.text_align & kHorizontalAlign;

@@ -1,7 +1,10 @@
 #include "platform/posix/gdi32/pen_paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include "platform/posix/gdi32/surface_pixels.h"
 
 namespace plat::posix {
 namespace {
@@ -62,12 +65,23 @@ void StepsInside(std::int64_t start, int sign, std::int64_t extent, std::int64_t
   }
 }
 
+// The drawn pixels that land on the `pixels` pixels of a surface's axis under `scale` and
+// `offset`: those from 0 up to the first one past its end.
+int DrawnSpan(int pixels, double scale, double offset) {
+  if (scale <= 0) return pixels;
+  return static_cast<int>(std::max(0.0, std::ceil((pixels - offset) / scale)));
+}
+
 }  // namespace
 
 SurfaceSize SizeOf(cairo_t* cr) {
   cairo_surface_t* target = cairo_get_target(cr);
   if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
-    return {cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    // A page drawn at another resolution than its surface's (tiff-g3) reaches as far as the
+    // surface does once its device scale is applied.
+    const DeviceMapping mapping = DeviceMappingOf(target);
+    return {DrawnSpan(cairo_image_surface_get_width(target), mapping.scale_x, mapping.offset_x),
+            DrawnSpan(cairo_image_surface_get_height(target), mapping.scale_y, mapping.offset_y)};
   }
   // A vector page (pdf, ps) has no pixels of its own: its extent in device pixels is the clip
   // of the untransformed context, the whole page.

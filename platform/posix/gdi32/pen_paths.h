@@ -27,7 +27,7 @@ struct SurfaceSize {
   int height = 0;
 };
 
-// The size of the image surface `cr` draws on.
+// The size in device pixels of the page `cr` draws on: what lands on its surface.
 SurfaceSize SizeOf(cairo_t* cr);
 
 // Adds the pixels x in [left, right), y in [top, bottom) that lie on the surface to the path.

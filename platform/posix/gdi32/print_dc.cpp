@@ -30,6 +30,7 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
   geometry_.dpi_x = DrawingResolution(settings_);
   geometry_.dpi_y = DrawingResolution(settings_);
   geometry_.row_repeat = FaxRowRepeat(settings_.y_resolution);
+  text_stretch_ = DeviceScaleAcross(printer_, geometry_);
 }
 
 PrintDc::~PrintDc() { DropJob(); }

@@ -58,6 +58,7 @@ class PrintDc : public DeviceContext {
   // Drawing goes to the open page (not antialiased when bilevel()); none between pages.
   std::optional<DrawSurface> Surface() override;
   void Record(const nlohmann::json& record) override { AppendRecord(record); }
+  double TextStretch() const override { return text_stretch_; }
 
   int GetDeviceCaps(int index) const;
   int StartDoc(const DOCINFOA* doc_info);
@@ -72,6 +73,7 @@ class PrintDc : public DeviceContext {
   PrinterInfo printer_;
   PageSettings settings_;
   PageGeometry geometry_;
+  double text_stretch_ = 1;
   std::unique_ptr<SafeOutputFile> file_;
   std::unique_ptr<PageWriter> writer_;
   std::string doc_name_;

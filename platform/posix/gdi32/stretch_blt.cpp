@@ -6,8 +6,11 @@
 // pixel k of n takes the source pixels from k * m / n up to (k + 1) * m / n (at least one) of
 // the m source pixels; enlarging repeats pixels, shrinking ANDs the pixels it merges, so black
 // survives. Destination pixels off the surface, and source pixels off the bitmap, are left out.
-// On bilevel pages each pixel becomes the nearer of black and white.
+// On bilevel pages each pixel becomes the nearer of black and white. The destination is in the
+// page's device pixels; on a surface with a device scale (tiff-g3) it covers the surface's pixels
+// that a fill of the same rectangle covers, and the scaling above is to those.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +32,15 @@ struct Extent {
 Extent Covered(int origin, int extent) {
   if (extent >= 0) return {origin, extent};
   return {std::int64_t{origin} + extent + 1, -std::int64_t{extent}};
+}
+
+// The surface's pixels under the drawn pixels `drawn` of an axis that the surface's device
+// transform scales by `scale` and moves by `offset`, as a fill of that extent covers them.
+Extent OnSurface(Extent drawn, double scale, double offset) {
+  const double first = static_cast<double>(drawn.first) * scale + offset;
+  const double end = static_cast<double>(drawn.first + drawn.count) * scale + offset;
+  const std::int64_t first_pixel = std::llround(first);
+  return {first_pixel, std::max<std::int64_t>(0, std::llround(end) - first_pixel)};
 }
 
 // Source pixels [begin, end) behind one destination pixel, already mirrored and clipped to the
@@ -110,9 +122,13 @@ BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_heigh
     return TRUE;
   }
   const BitmapObject& bitmap = *origin->state().bitmap();
-  SurfacePixels pixels(cairo_get_target(surface->cr), surface->bilevel);
-  const Extent dx = Covered(dest_x, dest_width);
-  const Extent dy = Covered(dest_y, dest_height);
+  cairo_surface_t* target_surface = cairo_get_target(surface->cr);
+  SurfacePixels pixels(target_surface, surface->bilevel);
+  // The page's drawing goes through the surface's device transform (tiff-g3 pages), the
+  // bitmap's too.
+  const DeviceMapping mapping = DeviceMappingOf(target_surface);
+  const Extent dx = OnSurface(Covered(dest_x, dest_width), mapping.scale_x, mapping.offset_x);
+  const Extent dy = OnSurface(Covered(dest_y, dest_height), mapping.scale_y, mapping.offset_y);
   const AxisMap columns =
       MapAxis(dx, Covered(source_x, source_width), (dest_width < 0) != (source_width < 0),
               pixels.width(), bitmap.width());

@@ -7,6 +7,13 @@
 
 namespace plat::posix {
 
+DeviceMapping DeviceMappingOf(cairo_surface_t* surface) {
+  DeviceMapping mapping;
+  cairo_surface_get_device_scale(surface, &mapping.scale_x, &mapping.scale_y);
+  cairo_surface_get_device_offset(surface, &mapping.offset_x, &mapping.offset_y);
+  return mapping;
+}
+
 SurfacePixels::SurfacePixels(cairo_surface_t* surface, bool bilevel)
     : surface_(surface), bilevel_(bilevel) {
   if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return;

@@ -10,6 +10,18 @@
 
 namespace plat::posix {
 
+// Where the surface's own pixels lie for a drawing in device pixels: drawn pixel (x, y) is the
+// surface's pixel (x * scale_x + offset_x, y * scale_y + offset_y). A surface carries a device
+// scale when the page is drawn at another resolution than it is written at (tiff-g3 pages:
+// class_f_layout.h); every other image surface has scale 1 and offset 0.
+struct DeviceMapping {
+  double scale_x = 1;
+  double scale_y = 1;
+  double offset_x = 0;
+  double offset_y = 0;
+};
+DeviceMapping DeviceMappingOf(cairo_surface_t* surface);
+
 class SurfacePixels {
  public:
   // `surface` is an image surface; `bilevel`: colours become black or white.

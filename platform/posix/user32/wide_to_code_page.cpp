@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/posix/kernel32/code_page.h"
+#include "platform/utf8.h"
 
 namespace plat::posix {
 namespace {
@@ -28,29 +29,11 @@ std::vector<char32_t> CodePoints(std::u16string_view text, std::size_t limit) {
   return points;
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string OneCharacter(char32_t c, unsigned cp) {
   if (c == kNotACharacter) return "?";
   if (c < 0x80) return std::string(1, static_cast<char>(c));
   std::string utf8;
-  AppendUtf8(c, utf8);
+  plat::AppendUtf8(c, utf8);
   std::string narrow;
   if (!Utf8ToCodePage(utf8, cp, narrow) || narrow.empty()) return "?";
   return narrow;
@@ -76,7 +59,7 @@ std::string WideToCodePage(std::u16string_view text, unsigned cp, std::size_t ma
   // Usually the whole text converts and fits at once.
   if (std::find(points.begin(), points.end(), kNotACharacter) == points.end()) {
     std::string utf8;
-    for (const char32_t c : points) AppendUtf8(c, utf8);
+    for (const char32_t c : points) plat::AppendUtf8(c, utf8);
     if (Utf8ToCodePage(utf8, cp, out) && out.size() <= max_bytes) return out;
     out.clear();
   }

@@ -196,6 +196,35 @@ TEST_F(GdiPixelsTest, OpaqueTextFillsItsBoxWhiteUnderBlackTextWhereTheAlignmentP
   posix::DeleteObject(font);
 }
 
+// On a tiff-g3 page at 98 lines per inch cairo draws each glyph stretched across to the fax
+// rows. Measuring text, as drawing it does, must leave the glyphs the font draws later as they
+// are: a word comes out the same whether the font drew other text before it or not.
+TEST_F(GdiPixelsTest, GlyphsOnAStretchedPageAreTheSameWhateverTheFontDrewBefore) {
+  LOGFONTA logfont{};
+  logfont.lfHeight = 15;
+  logfont.lfWeight = FW_BOLD;
+  std::strcpy(logfont.lfFaceName, "Arial");
+  auto word = [&](bool other_text_first) {
+    posix::RealizedFont::ReleaseAll();  // the font is realised afresh
+    mctest::TinyPage page(root_, "G3");
+    HGDIOBJ font = posix::CreateFontIndirectA(&logfont);
+    posix::SelectObject(page.dc(), font);
+    posix::SetBkMode(page.dc(), TRANSPARENT);
+    if (other_text_first) posix::TextOutA(page.dc(), 0, 20, "Dt", 2);
+    posix::TextOutA(page.dc(), 0, 0, "Nm4", 3);
+    PixelSet ink;
+    for (const auto& [x, y] : Black(page)) {
+      if (y < 16) ink.insert({x, y});
+    }
+    page.End();
+    posix::DeleteObject(font);
+    return ink;
+  };
+  const PixelSet first = word(false);
+  EXPECT_GT(first.size(), 100u);
+  EXPECT_EQ(word(true), first);
+}
+
 TEST_F(GdiPixelsTest, StretchBltScalesMirrorsAndClipsToThePage) {
   // A 2 x 2 bitmap, black top left and bottom right, each pixel drawn 2 x 2.
   constexpr std::uint32_t B = 0x000000, W = 0xFFFFFF;

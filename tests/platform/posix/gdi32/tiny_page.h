@@ -24,7 +24,11 @@ inline void WriteTinyPrinters(const TempRoot& root) {
   std::ofstream(root / "printers.ini") << "[Fax]\nFormat=tiff-g4\n"
                                        << paper << "[Colour]\nFormat=png\nColor=1\n"
                                        << paper << "[Rec]\nFormat=records\n"
-                                       << paper;
+                                       << paper
+                                       // Class F at 98 lines per inch: drawn at 98 dpi,
+                                       // stretched across onto rows of 204 dpi.
+                                       << "[G3]\nFormat=tiff-g3\nPaperSize=256\nPaperWidth=200\n"
+                                       << "PaperLength=100\nYResolution=98\n";
 }
 
 // A printer device context with an open page, ended and deleted with the object.

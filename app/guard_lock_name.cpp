@@ -1,0 +1,119 @@
+#include "app/guard_lock_name.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/fnv1a.h"
+#include "platform/platform.h"
+#include "platform/utf8.h"
+
+namespace mc {
+namespace {
+
+// The path as UTF-16 in the system code page; nullopt when it is no text there.
+std::optional<std::u16string> WidePath(const char* key_path) {
+  if (*key_path == '\0') return std::u16string();
+  const int units =
+      plat::MultiByteToWideChar(plat::CP_ACP, plat::MB_ERR_INVALID_CHARS, key_path, -1, nullptr, 0);
+  if (units <= 0) return std::nullopt;
+  std::u16string wide(static_cast<std::size_t>(units), u'\0');
+  if (plat::MultiByteToWideChar(plat::CP_ACP, plat::MB_ERR_INVALID_CHARS, key_path, -1, wide.data(),
+                                units) != units) {
+    return std::nullopt;
+  }
+  wide.pop_back();  // the NUL
+  return wide;
+}
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+std::string FoldWide(std::u16string_view path) {
+  std::string out;
+  bool any_name = false;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == u'\\') continue;
+    if (any_name && path[i - 1] == u'\\') out += '\\';
+    any_name = true;
+    if (IsHighSurrogate(path[i]) && i + 1 < path.size() && IsLowSurrogate(path[i + 1])) {
+      // Case folding leaves a unit pair as it is, as the registry does.
+      plat::AppendUtf8(0x10000 + ((char32_t{path[i]} - 0xD800) << 10) + (path[i + 1] - 0xDC00),
+                       out);
+      ++i;
+      continue;
+    }
+    plat::AppendUtf8(plat::RtlUpcaseUnicodeChar(path[i]), out);
+  }
+  return out;
+}
+
+std::string FoldBytes(std::string_view path) {
+  std::string out;
+  bool any_name = false;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    char c = path[i];
+    if (c == '\\') continue;
+    if (any_name && path[i - 1] == '\\') out += '\\';
+    any_name = true;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    out += c;
+  }
+  return out;
+}
+
+// Closes a token handle on every way out.
+class TokenHandle {
+ public:
+  TokenHandle() = default;
+  ~TokenHandle() {
+    if (handle_ != nullptr) plat::CloseHandle(handle_);
+  }
+  TokenHandle(const TokenHandle&) = delete;
+  TokenHandle& operator=(const TokenHandle&) = delete;
+  plat::HANDLE* out() { return &handle_; }
+  plat::HANDLE get() const { return handle_; }
+
+ private:
+  plat::HANDLE handle_ = nullptr;
+};
+
+// The "S-1-..." identifier of the process's user; empty when it cannot be had.
+std::string UserSid() {
+  TokenHandle token;
+  if (!plat::OpenProcessToken(plat::GetCurrentProcess(), plat::TOKEN_QUERY, token.out())) return {};
+  plat::DWORD needed = 0;
+  plat::GetTokenInformation(token.get(), plat::TokenUser, nullptr, 0, &needed);
+  if (needed < sizeof(plat::TOKEN_USER)) return {};
+  std::vector<plat::TOKEN_USER> buffer(needed / sizeof(plat::TOKEN_USER) + 1);
+  if (!plat::GetTokenInformation(token.get(), plat::TokenUser, buffer.data(),
+                                 static_cast<plat::DWORD>(buffer.size() * sizeof(plat::TOKEN_USER)),
+                                 &needed)) {
+    return {};
+  }
+  char* text = nullptr;
+  if (!plat::ConvertSidToStringSidA(buffer[0].User.Sid, &text) || text == nullptr) return {};
+  std::string sid(text);
+  plat::LocalFree(text);
+  return sid;
+}
+
+}  // namespace
+
+std::string FoldedKeyPath(const char* key_path) {
+  const std::optional<std::u16string> wide = WidePath(key_path);
+  return wide ? FoldWide(*wide) : FoldBytes(key_path);
+}
+
+std::string GuardLockName(const char* key_path) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(plat::Fnv1a64(FoldedKeyPath(key_path))));
+  const std::string sid = UserSid();
+  if (sid.empty()) return std::string("Local\\makecover-guard-") + hex;
+  return "Global\\makecover-guard-" + sid + "-" + hex;
+}
+
+}  // namespace mc
