@@ -211,7 +211,9 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
             std::to_string(max_lines) + " (-m allows more)";
     return false;
   }
-  if (comment.size() > static_cast<std::size_t>(max_lines)) comment.resize(max_lines);
+  if (comment.size() > static_cast<std::size_t>(max_lines)) {
+    comment.resize(static_cast<std::size_t>(max_lines));  // above 0
+  }
 
   const std::string to = Value(options.to);
   const std::string to_details =
