@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!mc::tools::ParseFaxcoverOptions(args, options, error)) return 0;
   mc::tools::FaxcoverJob job;
   const plat::SYSTEMTIME now{2026, 3, 3, 4, 5, 6, 7, 0};
-  mc::tools::MakeFaxcoverJob(options, {}, now, job, error);
+  static const std::vector<mc::tools::HylafaxPageSize> sizes = mc::tools::BuiltInPageSizes("a4");
+  mc::tools::MakeFaxcoverJob(options, {}, sizes, now, job, error);
   return 0;
 }

@@ -1,7 +1,10 @@
 #include "render/render_cover_page.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "render/draw_logo.h"
 #include "render/font_record.h"
@@ -132,22 +135,101 @@ Point DrawRules(const Page& page, Point anchor, std::int32_t margin, std::int32_
   return anchor;
 }
 
+// The largest n in [least, most] for which `fits(n)` holds, found by halving; `fits` holds for
+// every n up to its answer and for none past it. `least` when it holds for none above.
+template <typename Fits>
+std::size_t LongestFitting(std::size_t least, std::size_t most, const Fits& fits) {
+  std::size_t good = least;
+  std::size_t bad = most + 1;
+  while (bad - good > 1) {
+    const std::size_t middle = good + (bad - good) / 2;
+    if (fits(middle)) {
+      good = middle;
+    } else {
+      bad = middle;
+    }
+  }
+  return good;
+}
+
 // How much of `text` fits `room` pixels across in the selected font: all of it, else the
 // longest start that fits, cut at its last blank when it has one (at least one character, so
-// that every line makes progress).
+// that every line makes progress). The length is found by halving, and no start longer than
+// `room` bytes is measured (no character the page prints is narrower than a pixel), so a line of
+// any length costs a few measures of at most one line's text.
 std::size_t FittingLength(plat::HDC dc, std::string_view text, std::int32_t room) {
-  std::size_t n = text.size();
-  while (n > 1 && Extent(dc, text.data(), static_cast<std::int32_t>(n)).cx > room) --n;
-  if (n == text.size()) return n;
-  const std::size_t blank = text.substr(0, n).find_last_of(' ');
-  return blank != std::string_view::npos && blank > 0 ? blank : n;
+  if (text.empty()) return 0;
+  const std::size_t most = std::min(text.size(), static_cast<std::size_t>(std::max(room, 1)));
+  const auto width = [&](std::size_t n) {
+    return Extent(dc, text.data(), static_cast<std::int32_t>(n)).cx;
+  };
+  if (most == text.size() && width(most) <= room) return most;
+  // At least the one character every line takes.
+  const std::size_t fits = LongestFitting(1, most, [&](std::size_t n) { return width(n) <= room; });
+  const std::size_t blank = text.substr(0, fits + 1).find_last_of(' ');
+  return blank != std::string_view::npos && blank > 0 ? blank : fits;
+}
+
+// The start of `text` that fits `room` with "..." after it, and the "..." (the last line of a
+// text the page cannot hold).
+std::string EndedLine(plat::HDC dc, std::string_view text, std::int32_t room) {
+  const auto width = [&](std::size_t n) {
+    const std::string line = std::string(text.substr(0, n)) + "...";
+    return Extent(dc, line.data(), static_cast<std::int32_t>(line.size())).cx;
+  };
+  const std::size_t fits =
+      LongestFitting(0, text.size(), [&](std::size_t n) { return width(n) <= room; });
+  std::string_view kept = text.substr(0, fits);
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  return std::string(kept) + "...";
+}
+
+// Where a wrapped block of lines goes: from x (the alignment's anchor), `room` pixels across, the
+// first line's top at `top`, no line's bottom below `bottom`.
+struct WrapArea {
+  std::int32_t x;
+  std::int32_t room;
+  std::int32_t top;
+  std::int32_t bottom;
+  std::int32_t line_height;
+};
+
+// Draws `lines` one below the other, each wrapped at blanks to the area's room; when the area
+// cannot hold them all, the last line that fits ends with "..." and the rest is left out (the
+// first line is always drawn). Returns the y below the last line drawn.
+std::int32_t DrawWrappedLines(plat::HDC dc, std::span<const std::string_view> lines,
+                              const WrapArea& area) {
+  std::int32_t y = area.top;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view rest = lines[i];
+    do {
+      const std::string_view from_here = rest;
+      const std::size_t n = FittingLength(dc, rest, area.room);
+      const std::string_view piece = rest.substr(0, n);
+      rest.remove_prefix(n);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+      const bool more = !rest.empty() || i + 1 < lines.size();
+      const std::int32_t next_y = Add32(y, area.line_height);
+      if (more && Add32(next_y, area.line_height) > area.bottom) {
+        const std::size_t most = static_cast<std::size_t>(std::max(area.room, 1));
+        const std::string ended = EndedLine(dc, from_here.substr(0, most), area.room);
+        plat::TextOutA(dc, area.x, y, ended.data(), static_cast<std::int32_t>(ended.size()));
+        return next_y;
+      }
+      plat::TextOutA(dc, area.x, y, piece.data(), static_cast<std::int32_t>(piece.size()));
+      y = next_y;
+    } while (!rest.empty());
+  }
+  return y;
 }
 
 // The comment line in its own font, its bottom on the anchor's y: centred on the page when the
 // title is, otherwise from the anchor's x; then a front end's extra lines below it, in the same
 // font and at the same x, each wrapped at blanks inside the footer rule's margins (a centred line
-// between both margins, a line from x up to the right margin). Returns the height those extra
-// lines take (0 without them).
+// between both margins, a line from x up to the right margin), and the comment line too when the
+// front end asks for it. The lines stop where the receiver row and the date line still fit above
+// the footer rule; with no room across at all the extra lines are left out. Returns the height
+// the lines under the anchor's y take (0 without them).
 std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point anchor) {
   GdiObject font(
       MakeFont(page.font, CommentFontHeight(settings.Style(), page.grid_unit), plat::FW_NORMAL));
@@ -157,23 +239,23 @@ std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point an
   const plat::SIZE extent = Extent(page.dc, comment.data(), length);
   const bool centred = plat::GetTextAlign(page.dc) == plat::TA_CENTER;
   const std::int32_t x = centred ? page.metrics.PageWidth / 2 : anchor.x;
-  plat::TextOutA(page.dc, x, Sub32(anchor.y, extent.cy), comment.data(), length);
-  std::int32_t extra_y = anchor.y;
   const std::int32_t margin = Mul32(15, page.grid_unit);  // the footer rule's margin
   const std::int32_t room = centred ? Sub32(page.metrics.PageWidth, Mul32(2, margin))
                                     : Sub32(Sub32(page.metrics.PageWidth, x), margin);
-  for (const std::string& line : ExtraCommentLines()) {
-    std::string_view rest = line;
-    do {
-      const std::size_t n = FittingLength(page.dc, rest, room);
-      const auto piece_length = static_cast<std::int32_t>(n);
-      plat::TextOutA(page.dc, x, extra_y, rest.data(), piece_length);
-      extra_y = Add32(extra_y, Extent(page.dc, rest.data(), piece_length).cy);
-      rest.remove_prefix(n);
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    } while (!rest.empty());
-  }
-  return Sub32(extra_y, anchor.y);
+  const std::int32_t comment_y = Sub32(anchor.y, extent.cy);
+  const bool wraps = CommentWraps() && room > 0;
+  if (!wraps) plat::TextOutA(page.dc, x, comment_y, comment.data(), length);
+  if (room <= 0) return 0;
+
+  std::vector<std::string_view> lines;
+  if (wraps) lines.push_back(comment);
+  for (const std::string& line : ExtraCommentLines()) lines.emplace_back(line);
+  if (lines.empty()) return 0;
+  const std::int32_t footer_y = Sub32(page.metrics.PageHeight, Mul32(21, page.grid_unit));
+  const WrapArea area{x, room, wraps ? comment_y : anchor.y,
+                      Sub32(footer_y, Mul32(3, BodyFontHeight(page.grid_unit))),
+                      Extent(page.dc, "X", 1).cy};
+  return std::max(Sub32(DrawWrappedLines(page.dc, lines, area), anchor.y), 0);
 }
 
 // Where the text blocks go.

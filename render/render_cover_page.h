@@ -8,8 +8,11 @@
 // and top, the text colour black, the background mode TRANSPARENT (unless a text block changed
 // it) and, after a boxed title, the stock black brush.
 //
-// A front end's extra comment lines (store/front_end_text.h) go below the comment line, and the
-// receiver list moves down by their height; without them nothing changes.
+// A front end's extra comment lines (store/front_end_text.h) go below the comment line, wrapped at
+// blanks to the page (and the comment line with them when the front end asks for that), and the
+// receiver list moves down by their height. They stop where the receiver row and the date line
+// still fit above the footer rule, the last line ending with "..." when text is left over; with
+// no room across at all they are left out. Without them nothing changes.
 //
 // Page metrics whose Rows or Columns are not positive give no layout grid: the page is left
 // blank.

@@ -13,8 +13,9 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The step that waits longest comes first, so that it starts first.
-all: windows test-plain test-asan test-release valgrind $(FUZZERS:%=fuzz-%)
-.PHONY: all windows test-plain test-asan test-release valgrind $(FUZZERS:%=fuzz-%) \
+all: windows test-plain test-asan test-release valgrind install hylafax-server $(FUZZERS:%=fuzz-%)
+.PHONY: all windows test-plain test-asan test-release valgrind install hylafax-server \
+        $(FUZZERS:%=fuzz-%) \
         build-plain build-asan build-release build-fuzz build-windows
 
 # $(call configure_and_build,DIR,CMAKE OPTIONS): configures the tree DIR and builds it.
@@ -42,6 +43,13 @@ test-asan: build-asan
 	@$(STEP) $@ env $(SANITIZER_ENV) $(call run_tests,build-asan)
 test-release: build-release
 	@$(STEP) $@ $(call run_tests,build-release)
+
+# The plain build installed into a folder and run from there; then makecover-faxcover run by a
+# real HylaFAX server.
+install: build-plain
+	@$(STEP) $@ tests/install/install_test.sh build
+hylafax-server: install
+	@$(STEP) $@ tests/hylafax/server_test.sh build
 
 # A full job of the plain build in every page format under valgrind's memcheck.
 valgrind: build-plain

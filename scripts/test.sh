@@ -2,8 +2,9 @@
 # Installs what is missing, then runs every step of the tests (scripts/test.mk), as many at once
 # as the machine has cores: builds makecover plain, with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and optimised, and runs every test in each; runs a full job of the
-# plain build under valgrind in every page format; gives each fuzz harness a short run; builds the
-# Windows program and runs its tests under Wine. Each step's output is in build-logs/<step>.log.
+# plain build under valgrind in every page format; installs the plain build and has a HylaFAX
+# server run its makecover-faxcover; gives each fuzz harness a short run; builds the Windows
+# program and runs its tests under Wine. Each step's output is in build-logs/<step>.log.
 # Exits non-zero on any failure, and when a step cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."

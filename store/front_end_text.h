@@ -6,6 +6,8 @@
 //     system locale's date and time (at most 255 bytes, narrow text of the code page).
 //   ExtraCommentLines: lines drawn one below the other under the comment line, in the comment's
 //     font and alignment, when the comment is on; the receiver list then begins that much lower.
+//   CommentWraps: the comment line wraps to the page as the extra lines do, its further lines
+//     before theirs (the driver's comment is one line).
 #ifndef MAKECOVER_STORE_FRONT_END_TEXT_H_
 #define MAKECOVER_STORE_FRONT_END_TEXT_H_
 
@@ -20,6 +22,9 @@ void SetFixedDateText(const char* text);
 
 std::span<const std::string> ExtraCommentLines();
 void SetExtraCommentLines(std::vector<std::string> lines);
+
+bool CommentWraps();
+void SetCommentWraps(bool wraps);
 
 }  // namespace mc
 

@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
@@ -63,13 +70,25 @@ bool IsEmptyFolder(const fs::path& folder) {
   return fs::is_directory(folder) && fs::directory_iterator(folder) == fs::directory_iterator();
 }
 
+// HylaFAX's pagesizes file as Debian's set-up writes it for a host with Letter paper.
+constexpr char kLetterPageSizes[] =
+    "ISO A4\t\t\tA4\t 9920\t14030\t 9240\t 13200\t472\t345\n"
+    "North American Letter\tNA-LET\t10200\t13200\t 9240\t 12400\t472\t345\n"
+    "default\t\t\tNA-LET\t10200\t13200\t 9240\t 12400\t472\t345\n";
+
 class MakecoverFaxcoverTest : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(tmpdir_); }
+  void SetUp() override {
+    fs::create_directories(tmpdir_);
+    fs::create_directories(hylafax_);
+    std::ofstream(hylafax_ / "pagesizes") << kLetterPageSizes;
+  }
   // Every run's temporary folder lies in TMPDIR, which must be empty again afterwards; no user
-  // or system settings file is seen.
+  // or system settings file is seen, and HylaFAX's folder is the test's own.
   mctest::TempRoot root_;
   fs::path tmpdir_ = root_ / "tmpdir";
+  fs::path hylafax_ = root_ / "hylafax";
+  mctest::ScopedEnv library_{"MAKECOVER_HYLAFAX_LIBRARY", hylafax_.c_str()};
   mctest::ScopedEnv tmp_{"TMPDIR", tmpdir_.c_str()};
   mctest::ScopedEnv config_{"XDG_CONFIG_HOME", (root_ / "config").c_str()};
   mctest::ScopedEnv time_{"MAKECOVER_TEST_LOCAL_TIME", kTime};
@@ -104,8 +123,10 @@ TEST_F(MakecoverFaxcoverTest, CalledAsSendfaxCallsItPrintsOnePageWithEveryValue)
     const char* page_size;
     const char* points;
   };
-  for (const Case c : {Case{"a4", "595 842"}, Case{"na-let", "612 792"},
-                       Case{"North American Letter", "612 792"}, Case{"ISO A4", "595 842"}}) {
+  // sendfax passes "-s default" unless told otherwise: the pagesizes file's default entry.
+  for (const Case c :
+       {Case{"a4", "595 842"}, Case{"na-let", "612 792"}, Case{"North American Letter", "612 792"},
+        Case{"ISO A4", "595 842"}, Case{"default", "612 792"}}) {
     SCOPED_TRACE(c.page_size);
     std::vector<std::string> args = SendfaxArgs(c.page_size);
     args[1] = ps_template.string();
@@ -132,21 +153,31 @@ TEST_F(MakecoverFaxcoverTest, BadInputIsOneLineAndExitTwoWithNoPage) {
   };
   const std::string long_name(130, 'x');
   const Case cases[] = {
-      {{"-n", "1", "-q", "x"}, "unknown option -q"},
-      {{"-n", "1", "--colour", "red"}, "unknown option --colour"},
+      {{"-n", "1", "-q", "x"}, "unknown option \"-q\""},
+      {{"-n", "1", "--colour", "red"}, "unknown option \"--colour\""},
       {{"-n", "1", "-t"}, "-t needs a value"},
       {{"-n", "1", "stray"}, "unexpected argument"},
       {{"-t", "Bob"}, "no fax number"},
       {{"-n", "1", "-s", "a9"}, "-s: \"a9\" is no page size"},
       {{"-n", "1", "-f", long_name}, "-f: the text takes 130 bytes"},
-      {{"-n", "1", "-t", "Bob \xF0\x9F\x98\x80"}, "-t: the text is not valid UTF-8"},
-      {{"-n", "1", "-t", "\xFF"}, "-t: the text is not valid UTF-8"},
+      {{"-n", "1", "-t", "Bob \xF0\x9F\x98\x80"}, "-t: the text holds characters"},
+      {{"-n", "1", "-x", "Acme \xF0\x9F\x98\x80"}, "-x: the text holds characters"},
+      {{"-n", "1", "-x", "Acme \x81"}, "-x: the text holds characters"},  // no character of 1252
       {{"-n", "1", "--style", "12"}, "has no style 12"},
       {{"-n", "1", "--style", "two"}, "--style: \"two\""},
       {{"-n", "1", "--labels", "QEVC"}, "--labels"},
       {{"-n", "1", "-m", "0"}, "-m:"},
       {{"-n", "1", "-C", "/nonexistent/cover.ps"}, "cannot read the template"},
+      {{"-n", "1", "-C", "cover.ps"}, "-C: cannot read the template \"cover.ps\""},
       {{"-n", "1", "--logo", "/nonexistent/logo.bmp"}, "--logo: cannot read"},
+      {{"-n", "1", "--format", "gif"}, "--format: \"gif\""},
+      // A value with a line break shows it escaped, on the message's one line.
+      {{"-n", "1", "-s", "a4\nX"}, "-s: \"a4\\nX\" is no page size"},
+      {{"-n", "1", "-m", "2\n"}, "-m: \"2\\n\""},
+      {{"-n", "1", "-z", "\n3"}, "-z: \"\\n3\""},
+      {{"-n", "1", "--labels", "Q\nB"}, "--labels: \"Q\\nB\""},
+      {{"-n", "1", "-C", "/no/\nfile"}, "\"/no/\\nfile\""},
+      {{"-n", "1", "--logo", "/no/\rlogo"}, "\"/no/\\rlogo\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
@@ -262,6 +293,285 @@ TEST_F(MakecoverFaxcoverTest, DateTemplateStyleLabelsAndCodePage) {
       EXPECT_NE(r.out.find(shown), std::string::npos) << shown << " not in\n" << r.out;
     }
   }
+}
+
+// The TextOut records of a page: text, x, y, cx, cy.
+struct DrawnText {
+  std::string text;
+  int x = 0;
+  int y = 0;
+  int cx = 0;
+  int cy = 0;
+};
+std::vector<DrawnText> DrawnTexts(const std::string& records) {
+  std::vector<DrawnText> texts;
+  std::istringstream lines(records);
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json op = nlohmann::json::parse(line, nullptr, false);
+    if (op.is_discarded() || op.value("op", "") != "TextOut") continue;
+    texts.push_back({op.value("text", ""), op.value("x", 0), op.value("y", 0), op.value("cx", 0),
+                     op.value("cy", 0)});
+  }
+  return texts;
+}
+
+const DrawnText* TextStarting(const std::vector<DrawnText>& texts, const std::string& start) {
+  for (const DrawnText& t : texts) {
+    if (t.text.rfind(start, 0) == 0) return &t;
+  }
+  return nullptr;
+}
+
+// A4 at 200 dpi: 1653 pixels across, the footer rule 240 pixels in from either side, its y.
+constexpr int kPageWidth = 1653;
+constexpr int kMargin = 240;
+constexpr int kFooterY = 2338 - 21 * 16;
+
+std::string Words(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += (i == 0 ? "" : " ") + std::string("word") + std::to_string(i);
+  return text;
+}
+
+TEST_F(MakecoverFaxcoverTest, CommentsWrapToThePageAndATooLongTextEndsWithDots) {
+  struct Case {
+    std::string comment;
+    bool all_words;  // every word is on the page, else the text ends with "..."
+  };
+  const Case cases[] = {
+      {Words(60), true},     // 400 characters on one line, as sendfax passes a comment
+      {Words(90), true},     // more than the comment field's 529 bytes
+      {Words(2000), false},  // more than the page holds
+      {Words(20) + "\\n" + Words(30) + "\\n" + std::string(300, 'x'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comment.substr(0, 40));
+    const mctest::ProgramResult r =
+        RunRecords({"-n", "1", "-t", "Bob", "-s", "a4", "-c", c.comment, "-r", "Invoice 42"});
+    ASSERT_EQ(r.exit_code, 0) << r.out.substr(0, 300);
+    const std::vector<DrawnText> texts = DrawnTexts(r.out);
+    std::string drawn;
+    for (const DrawnText& t : texts) {
+      EXPECT_GE(t.x, kMargin) << t.text;
+      EXPECT_LE(t.x + t.cx, kPageWidth - kMargin) << t.text;
+      if (t.text.rfind("word", 0) == 0 || t.text.rfind("xx", 0) == 0) drawn += t.text + " ";
+    }
+    const DrawnText* row = TextStarting(texts, "  Name: Bob");
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(row->y + 2 * row->cy, kFooterY);  // the row and the date line above the footer
+    if (c.all_words) {
+      for (const std::string word : {"word0 ", "word19 ", "word59 ", "xxxxxxxx"}) {
+        if (c.comment.find(word.substr(0, word.size() - 1)) == std::string::npos) continue;
+        EXPECT_NE(drawn.find(word), std::string::npos) << word << " not in " << drawn;
+      }
+      EXPECT_NE(TextStarting(texts, "Regarding: Invoice 42"), nullptr);
+    } else {
+      EXPECT_EQ(drawn.find("word1999"), std::string::npos);
+      EXPECT_NE(drawn.find("... "), std::string::npos) << drawn;
+      EXPECT_EQ(TextStarting(texts, "Regarding:"), nullptr);
+    }
+  }
+}
+
+TEST_F(MakecoverFaxcoverTest, WrappingCostIsBoundedForAnyTemplateAndComment) {
+  // A template whose last line starts past the right edge leaves no room across; 500 lines of
+  // 255 characters then draw nothing below the comment line, and one-byte-wide room draws no
+  // more lines than the page holds.
+  struct Case {
+    int start_x;  // the last line's start, grid units
+    std::size_t most_texts;
+  };
+  std::string comment;
+  for (int i = 0; i < 500; ++i) comment += (i ? "\\n" : "") + std::string(255, 'W');
+  for (const Case c : {Case{200, 8}, Case{-16, 80}}) {
+    SCOPED_TRACE(c.start_x);
+    const fs::path ini = root_ / "edge.ini";
+    std::ofstream(ini) << "[STYLE1]\nLINE_COUNT=1\nLINE1_SX=" << c.start_x
+                       << "\nLINE1_SY=40\nLINE1_EX=-1\nLINE1_EY=40\n";
+    const mctest::ProgramResult r =
+        RunRecords({"-n", "1", "-s", "a4", "-C", ini.string(), "-c", comment});
+    ASSERT_EQ(r.exit_code, 0) << r.out.substr(0, 300);
+    EXPECT_LE(DrawnTexts(r.out).size(), c.most_texts);
+  }
+}
+
+TEST_F(MakecoverFaxcoverTest, LongReceiverValuesStayInTheirColumn) {
+  std::string ideographs;
+  for (int i = 0; i < 20; ++i) ideographs += "山田";
+  for (const std::string& to : {std::string(60, 'W'), std::string(60, '@'), ideographs,
+                                std::string("Dr. Bartholomew Fitzgerald-Montgomery III")}) {
+    SCOPED_TRACE(to);
+    const mctest::ProgramResult r =
+        RunRecords({"-n", "+1 555 0100", "-s", "a4", "-t", to, "-x", "Acme"});
+    ASSERT_EQ(r.exit_code, 0) << r.out.substr(0, 300);
+    const std::vector<DrawnText> texts = DrawnTexts(r.out);
+    const DrawnText* name = TextStarting(texts, "  Name: ");
+    const DrawnText* fax = TextStarting(texts, "  Fax: ");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(fax, nullptr);
+    EXPECT_LT(name->x + name->cx, fax->x) << name->text;
+    // The whole name on the "To:" line, which wraps it (a blank may become a line break).
+    std::string drawn;
+    for (const DrawnText& t : texts) drawn += t.text;
+    std::string name_alone = to + "," + "Acme";
+    std::erase(drawn, ' ');
+    std::erase(name_alone, ' ');
+    EXPECT_NE(drawn.find("To:" + name_alone), std::string::npos) << drawn;
+  }
+}
+
+TEST_F(MakecoverFaxcoverTest, Latin1TextIsReadAsCodePage1252) {
+  const mctest::ProgramResult r =
+      RunRecords({"-n", "1", "-s", "a4", "-t", "J\xFCrgen M\xFCller", "-c",
+                  "Gr\xFC\xDF"
+                  "e \x80 5"});
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("\"  Name: Jürgen Müller\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"Grüße € 5\""), std::string::npos) << r.out;
+}
+
+TEST_F(MakecoverFaxcoverTest, ASuccessfulRunWritesNothingOnStandardError) {
+  std::ofstream(hylafax_ / "faxcover.ps") << "%!PS-Adobe-2.0 EPSF-2.0\n";
+  std::vector<std::string> args = SendfaxArgs("a4");
+  args[1] = "faxcover.ps";
+  const mctest::ProgramResult r = mctest::RunProgram("makecover-faxcover", args);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+}
+
+TEST_F(MakecoverFaxcoverTest, RelativeTemplatesAreLookedUpInHylafaxsFolderFirst) {
+  std::ofstream(hylafax_ / "faxcover.ps") << "%!PS-Adobe-2.0 EPSF-2.0\n";
+  std::ofstream(hylafax_ / "ours.ini") << "[STYLE1]\nTITLE_STRING=FROM HYLAFAX\n";
+  const fs::path work = root_ / "work";
+  fs::create_directories(work);
+  std::ofstream(work / "ours.ini") << "[STYLE1]\nTITLE_STRING=FROM HERE\n";
+  std::ofstream(work / "mine.ini") << "[STYLE1]\nTITLE_STRING=ONLY HERE\n";
+  struct Case {
+    const char* name;
+    const char* title;
+  };
+  for (const Case c : {Case{"faxcover.ps", "\"FAX\""}, Case{"ours.ini", "\"FROM HYLAFAX\""},
+                       Case{"mine.ini", "\"ONLY HERE\""}}) {
+    SCOPED_TRACE(c.name);
+    const mctest::ScopedEnv format("MAKECOVER_FAXCOVER_FORMAT", "records");
+    const mctest::ProgramResult r = mctest::RunProgram(
+        "/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" -n 1 -s a4 -C \"$2\"", work.string(),
+                    (mctest::BinDir() / "makecover-faxcover").string(), c.name});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(c.title), std::string::npos);
+  }
+}
+
+TEST_F(MakecoverFaxcoverTest, WithoutAPageSizesFileTheLocalesPaperIsTheDefault) {
+  fs::remove(hylafax_ / "pagesizes");
+  struct Case {
+    const char* locale;
+    const char* points;
+  };
+  for (const Case c : {Case{"C.UTF-8", "595 842"}, Case{"en_US.UTF-8", "612 792"}}) {
+    SCOPED_TRACE(c.locale);
+    const mctest::ScopedEnv locale("LC_ALL", c.locale);
+    const mctest::ProgramResult r = RunMerged({"-n", "1", "-s", "default"});
+    ASSERT_EQ(r.exit_code, 0) << r.out.substr(0, 300);
+    EXPECT_EQ(RenderedSize(root_, r.out), c.points);
+  }
+}
+
+TEST_F(MakecoverFaxcoverTest, WritesEveryPageFormatToStandardOutputOrAFile) {
+  struct Case {
+    const char* format;
+    std::string magic;
+  };
+  const Case cases[] = {{"ps", "%!PS-Adobe-3.0"},
+                        {"pdf", "%PDF-"},
+                        {"tiff-g3", std::string("II*\0", 4)},
+                        {"tiff-g4", std::string("II*\0", 4)},
+                        {"png", "\x89PNG"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const mctest::ProgramResult out =
+        mctest::RunProgram("makecover-faxcover", {"-n", "1", "-s", "a4", "--format", c.format});
+    ASSERT_EQ(out.exit_code, 0) << out.err;
+    EXPECT_EQ(out.out.rfind(c.magic, 0), 0u);
+    const fs::path file = root_ / (std::string("page.") + c.format);
+    const mctest::ProgramResult to_file = mctest::RunProgram(
+        "makecover-faxcover", {"-n", "1", "-s", "a4", "--format", c.format, "-o", file.string()});
+    ASSERT_EQ(to_file.exit_code, 0) << to_file.err;
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(mctest::ReadWholeFile(file).rfind(c.magic, 0), 0u);
+    EXPECT_TRUE(IsEmptyFolder(tmpdir_));
+  }
+  const mctest::ProgramResult nowhere = mctest::RunProgram(
+      "makecover-faxcover", {"-n", "1", "-o", (root_ / "missing" / "page.ps").string()});
+  EXPECT_EQ(nowhere.exit_code, 1);
+  EXPECT_NE(nowhere.err.find("-o: cannot write"), std::string::npos) << nowhere.err;
+}
+
+// Starts makecover-faxcover with the test stop, waits until it has stopped itself with the
+// receiver's data in its temporary folder, sends `signal` and lets it go on; its wait status.
+int SignalledRun(int signal, const std::vector<std::string>& args) {
+  const std::string path = (mctest::BinDir() / "makecover-faxcover").string();
+  std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null_fd = ::open("/dev/null", O_RDWR);
+    ::dup2(null_fd, STDOUT_FILENO);
+    ::dup2(null_fd, STDERR_FILENO);
+    ::setenv("MAKECOVER_FAXCOVER_TEST_STOP", "1", 1);
+    ::execv(path.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
+    ADD_FAILURE() << "the run did not stop itself";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+  ::kill(pid, signal);
+  ::kill(pid, SIGCONT);
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST_F(MakecoverFaxcoverTest, ASignalDuringThePageLeavesNoTemporaryFolder) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const int status =
+        SignalledRun(signal, {"-n", "+1 555 0100", "-t", "Bob Receiver", "-s", "a4"});
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_TRUE(IsEmptyFolder(tmpdir_));
+    for (const auto& entry : fs::directory_iterator(tmpdir_)) fs::remove_all(entry.path());
+  }
+}
+
+TEST_F(MakecoverFaxcoverTest, Style1FrameClearsTheReceiverRow) {
+  const mctest::ProgramResult r = RunRecords({"-n", "+1 555 0100", "-t", "Bob", "-s", "a4"});
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  const std::vector<DrawnText> texts = DrawnTexts(r.out);
+  const DrawnText* row = TextStarting(texts, "  Name: Bob");
+  ASSERT_NE(row, nullptr);
+  std::istringstream lines(r.out);
+  int vertical_rules = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json op = nlohmann::json::parse(line, nullptr, false);
+    if (op.is_discarded() || op.value("op", "") != "Line") continue;
+    const int x1 = op.value("x1", 0);
+    if (x1 != op.value("x2", 0)) continue;
+    ++vertical_rules;
+    const int half_pen = op.value("penWidth", 1) / 2 + 1;
+    const bool beside_row = x1 + half_pen < row->x || x1 - half_pen > row->x + row->cx;
+    const int top = std::min(op.value("y1", 0), op.value("y2", 0));
+    const int bottom = std::max(op.value("y1", 0), op.value("y2", 0));
+    const bool crosses_row = top < row->y + row->cy && bottom > row->y;
+    EXPECT_TRUE(beside_row || !crosses_row) << line;
+  }
+  EXPECT_EQ(vertical_rules, 2);
 }
 
 }  // namespace

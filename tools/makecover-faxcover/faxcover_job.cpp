@@ -7,13 +7,21 @@
 #include "platform/posix/kernel32/code_page.h"
 #include "store/record_bytes.h"
 #include "tools/makecover-faxcover/hylafax_page_size.h"
+#include "tools/makecover-faxcover/message_text.h"
 
 namespace mc::tools {
 namespace {
 
 constexpr unsigned kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257, 932, 936, 949, 950};
-constexpr std::size_t kReceiverColumnCharacters = 30;
+// The characters of the receiver row's first column that stay clear of its second column on any
+// page: the body font's widest letters ('@', 'W', a CJK ideograph: 26, 25 and 25 pixels of an A4
+// page at 200 dpi, whose column holds 586) after the longest label of the label libraries
+// ("  Nombre: ", 140 pixels) fit 17 times; every size scales with the page.
+constexpr std::size_t kReceiverColumnCharacters = 16;
 constexpr std::size_t kMaxDateTextBytes = 200;
+// Comment lines kept when -m sets no number: more than any page holds, which then ends the text
+// it has no room for with "...".
+constexpr std::size_t kMaxCommentLines = 200;
 
 // Drivers whose label library is QEVAREC.DLL and QEVBREC.DLL (app/driver_model_table.h).
 constexpr char kQevaDriver[] = "VZ 5220DX (FAX) Driver";
@@ -42,6 +50,17 @@ std::optional<int> PositiveNumber(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
   return value;
+}
+
+// An option's text as UTF-8: as it is when it is valid UTF-8, else read as ISO-8859-1 in its
+// Windows form (code page 1252), as older HylaFAX set-ups send it; a byte that code page leaves
+// undefined stays the ISO-8859-1 control character it is, which no page prints.
+std::string InputText(const std::string& raw) {
+  std::string utf8;
+  if (plat::posix::CodePageToUtf8(raw, plat::posix::kUtf8CodePage, utf8)) return raw;
+  if (plat::posix::CodePageToUtf8(raw, 1252, utf8)) return utf8;
+  plat::posix::CodePageToUtf8(raw, 28591, utf8);
+  return utf8;
 }
 
 std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
@@ -129,13 +148,28 @@ bool DriverFor(const std::optional<std::string>& labels, std::string& driver, st
   } else if (*labels == "QEVB" || *labels == "qevb") {
     driver = kQevbDriver;
   } else {
-    error = "--labels: \"" + labels->substr(0, 40) + "\" is not QEVA or QEVB";
+    error = "--labels: " + Quoted(*labels) + " is not QEVA or QEVB";
     return false;
   }
   return true;
 }
 
-std::string Value(const std::optional<std::string>& option) { return option.value_or(""); }
+std::string Value(const std::optional<std::string>& option) {
+  return option ? InputText(*option) : std::string();
+}
+
+// The first comment line in the job's comment field (at most its width less the NUL, cut at the
+// last blank before that when it has one); what does not fit leads the further lines.
+void SplitCommentField(std::string& first, std::vector<std::string>& further) {
+  constexpr std::size_t kRoom = job::kComment.width - 1;
+  if (first.size() <= kRoom) return;
+  std::size_t cut = first.substr(0, kRoom + 1).find_last_of(' ');
+  if (cut == std::string::npos || cut == 0) cut = kRoom;
+  std::string rest = first.substr(cut);
+  first.resize(cut);
+  rest.erase(0, rest.find_first_not_of(' '));
+  further.insert(further.begin(), std::move(rest));
+}
 
 }  // namespace
 
@@ -163,32 +197,34 @@ std::vector<std::string> CommentLines(const std::string& comments, int max_lengt
 }
 
 bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
-                     const plat::SYSTEMTIME& now, FaxcoverJob& job, std::string& error) {
+                     std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,
+                     FaxcoverJob& job, std::string& error) {
   if (!options.to_fax || options.to_fax->empty()) {
     error = "no fax number of the receiver (-n)";
     return false;
   }
-  int max_lines = kDefaultMaxCommentLines;
+  std::size_t max_lines = kMaxCommentLines;
   if (options.max_lines) {
     const auto value = PositiveNumber(*options.max_lines);
     if (!value) {
-      error = "-m: \"" + options.max_lines->substr(0, 20) + "\" is not a number above 0";
+      error = "-m: " + Quoted(*options.max_lines) + " is not a number above 0";
       return false;
     }
-    max_lines = *value;
+    max_lines = static_cast<std::size_t>(*value);
   }
   int max_length = 0;
   if (options.max_length) {
     const auto value = PositiveNumber(*options.max_length);
     if (!value) {
-      error = "-z: \"" + options.max_length->substr(0, 20) + "\" is not a number above 0";
+      error = "-z: " + Quoted(*options.max_length) + " is not a number above 0";
       return false;
     }
     max_length = *value;
   }
-  const HylafaxPageSize* paper = FindHylafaxPageSize(options.page_size.value_or("a4"));
+  const std::string page_size = options.page_size.value_or("default");
+  const HylafaxPageSize* paper = FindHylafaxPageSize(page_sizes, page_size);
   if (paper == nullptr) {
-    error = "-s: \"" + options.page_size->substr(0, 40) + "\" is no page size of pagesizes(5)";
+    error = "-s: " + Quoted(page_size) + " is no page size of pagesizes(5)";
     return false;
   }
   const std::optional<std::string>& style_text = options.style ? options.style : settings.style;
@@ -196,7 +232,7 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   if (style_text) {
     const auto value = PositiveNumber(*style_text);
     if (!value || *value > INT16_MAX) {
-      error = "--style: \"" + style_text->substr(0, 20) + "\" is not a style number";
+      error = "--style: " + Quoted(*style_text) + " is not a style number";
       return false;
     }
     style = *value;
@@ -206,44 +242,44 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   }
 
   std::vector<std::string> comment = CommentLines(Value(options.comments), max_length);
-  if (!options.max_lines && comment.size() > static_cast<std::size_t>(max_lines)) {
-    error = "-c: " + std::to_string(comment.size()) + " comment lines; at most " +
-            std::to_string(max_lines) + " (-m allows more)";
-    return false;
-  }
-  if (comment.size() > static_cast<std::size_t>(max_lines)) {
-    comment.resize(static_cast<std::size_t>(max_lines));  // above 0
-  }
+  if (comment.size() > max_lines) comment.resize(max_lines);
 
+  // The receiver's row: the name, with company and location after it when all of it stays in
+  // the row's first column; a name too long for the column is cut there and shown whole on the
+  // "To:" line, with what else the row has no room for.
   const std::string to = Value(options.to);
-  const std::string to_details =
-      Joined({Value(options.to_company), Value(options.to_location)}, ", ");
+  const std::string company = Value(options.to_company);
+  const std::string location = Value(options.to_location);
+  const std::string voice = Value(options.to_voice);
+  const std::string to_details = Joined({company, location}, ", ");
   std::string to_column = to;
-  std::string to_line;
-  if (!to_details.empty()) {
-    const std::string with_details = to.empty() ? to_details : to + " (" + to_details + ")";
-    if (Characters(with_details) <= kReceiverColumnCharacters) {
-      to_column = with_details;
-    } else {
-      to_line = to_details;
+  std::vector<std::string> to_line;
+  const std::string with_details = to.empty() ? to_details : to + " (" + to_details + ")";
+  if (!to_details.empty() && Characters(with_details) <= kReceiverColumnCharacters) {
+    to_column = with_details;
+  } else {
+    if (Characters(to) > kReceiverColumnCharacters) {
+      to_column = to.substr(0, PrefixBytes(to, kReceiverColumnCharacters));
+      to_line.push_back(to);
     }
+    to_line.push_back(to_details);
   }
-  if (options.to_voice && !options.to_voice->empty()) {
-    to_line = Joined({to_line, "voice " + *options.to_voice}, ", ");
-  }
+  if (!voice.empty()) to_line.push_back("voice " + voice);
+  const std::string to_text = Joined(to_line, ", ");
 
   std::vector<PageText> extra;
   for (std::size_t i = 1; i < comment.size(); ++i) extra.push_back({"-c", comment[i]});
-  if (options.regarding && !options.regarding->empty()) {
-    extra.push_back({"-r", "Regarding: " + *options.regarding});
-  }
-  if (options.pages && !options.pages->empty()) extra.push_back({"-p", "Pages: " + *options.pages});
-  if (!to_line.empty()) extra.push_back({"-x, -l, -v", "To: " + to_line});
+  const std::string regarding = Value(options.regarding);
+  if (!regarding.empty()) extra.push_back({"-r", "Regarding: " + regarding});
+  const std::string pages = Value(options.pages);
+  if (!pages.empty()) extra.push_back({"-p", "Pages: " + pages});
+  if (!to_text.empty()) extra.push_back({"-t, -x, -l, -v", "To: " + to_text});
 
   const PageText comment_text{"-c", comment.empty() ? std::string() : comment[0]};
-  const PageText date{"-D", options.date_format ? DateText(*options.date_format, now) : ""};
-  if (options.date_format && !options.date_format->empty() && date.utf8.empty()) {
-    error = "-D: \"" + options.date_format->substr(0, 40) + "\" gives no date text (or more than " +
+  const std::string date_format = Value(options.date_format);
+  const PageText date{"-D", options.date_format ? DateText(date_format, now) : ""};
+  if (!date_format.empty() && date.utf8.empty()) {
+    error = "-D: " + Quoted(date_format) + " gives no date text (or more than " +
             std::to_string(kMaxDateTextBytes) + " bytes)";
     return false;
   }
@@ -260,18 +296,18 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
       {party::kEntry2731, {"-M", Value(options.from_mail)}},
   };
   const PageText receiver_name{"-t", to_column};
-  const PageText receiver_fax{"-n", *options.to_fax};
+  const PageText receiver_fax{"-n", Value(options.to_fax)};
 
-  std::vector<PageText> all = extra;
-  all.push_back(comment_text);
-  all.push_back(date);
-  all.push_back(receiver_name);
-  all.push_back(receiver_fax);
+  // Every text as the options gave it, so that a message names the option that holds it.
+  std::vector<PageText> all = {comment_text,     date,          {"-t", to},        {"-x", company},
+                               {"-l", location}, {"-v", voice}, {"-r", regarding}, {"-p", pages},
+                               receiver_fax};
+  for (std::size_t i = 1; i < comment.size(); ++i) all.push_back({"-c", comment[i]});
   for (const SenderText& s : sender) all.push_back(s.text);
   job.code_page = CommonCodePage(all);
   if (job.code_page == 0) {
-    error = UnconvertibleText(all) + ": the text is not valid UTF-8 or mixes scripts that no " +
-            "code page holds together";
+    error = UnconvertibleText(all) + ": the text holds characters that no code page holds " +
+            "together with the page's other texts";
     return false;
   }
   const unsigned cp = job.code_page;
@@ -282,18 +318,16 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
     if (!PutField(bytes, At(job::kSender, s.field), s.text, cp, error)) return false;
     any_sender = any_sender || !s.text.utf8.empty();
   }
-  if (!PutField(bytes, job::kComment, comment_text, cp, error)) return false;
+  std::string comment_field;
   job.extra_lines.clear();
+  if (!Narrow(comment_text, cp, comment_field, error)) return false;
   for (const PageText& line : extra) {
     std::string narrow;
     if (!Narrow(line, cp, narrow, error)) return false;
-    if (narrow.size() > kMaxExtraLineBytes) {
-      error = line.what + ": a line of " + std::to_string(narrow.size()) + " bytes; at most " +
-              std::to_string(kMaxExtraLineBytes);
-      return false;
-    }
     job.extra_lines.push_back(std::move(narrow));
   }
+  SplitCommentField(comment_field, job.extra_lines);
+  WriteText(bytes, job::kComment, comment_field);
   if (!Narrow(date, cp, job.date_text, error)) return false;
   if (!PutField(job.receiver, party::kEntry2726, receiver_name, cp, error) ||
       !PutField(job.receiver, party::kEntry2730, receiver_fax, cp, error)) {
@@ -310,7 +344,7 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   WriteInt16(bytes, job::kLogoScale, 100);
   WriteInt16(bytes, job::kLogoPosX, 100);
   WriteInt16(bytes, job::kLogoPosY, 0);
-  WriteInt16(bytes, job::kCommentOn, !comment_text.utf8.empty() || !extra.empty() ? 1 : 0);
+  WriteInt16(bytes, job::kCommentOn, !comment_field.empty() || !extra.empty() ? 1 : 0);
   WriteInt16(bytes, job::kSenderOn, any_sender ? 1 : 0);
   WriteInt16(bytes, job::kDateOn, 1);
   WriteInt16(bytes, job::kReceiversOn, 1);

@@ -2,13 +2,19 @@
 // settings record and the one receiver's record, the extra lines under the comment and the date
 // text, all in one code page, and which template, logo and label library go with them.
 //
+// Every option's text is UTF-8, or else ISO-8859-1 (read as code page 1252), as faxcover passes
+// bytes through.
+//
 // The sender block gets from (name), from-company, from-location (the department line),
 // from-voice (phone), from-fax and from-mail. The receiver's row gets to and to-fax-number, with
 // to-company and to-location after the name as "to (company, location)" when that stays within
-// 30 characters, the room of the row's first column. The page's other values go below the
-// comment line, one line each: the comment's further lines (after "\n"), "Regarding: ...",
-// "Pages: ..." and "To: ..." with the receiver's company and location when they did not fit its
-// row, and its voice number.
+// 16 characters, what the row's first column holds before its second on any page; a longer name
+// is cut there. The page's other values go below the comment line, one line each: the comment's
+// further lines (after "\n"), "Regarding: ...", "Pages: ..." and "To: ..." with the receiver's
+// name when the row cut it, company and location when they did not fit its row, and its voice
+// number. The renderer wraps these lines and the comment to the page and ends a text the page
+// cannot hold with "..."; a first comment line longer than the job's comment field goes on in the
+// further lines.
 //
 // The code page is the first of 1252, 1250, 1251, 1253, 1254, 1257, 932, 936, 949 and 950 that
 // holds every text; the font mapper then picks a face for that script.
@@ -18,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,12 +33,11 @@
 #include "store/party_record.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
 #include "tools/makecover-faxcover/faxcover_settings.h"
+#include "tools/makecover-faxcover/hylafax_page_size.h"
 
 namespace mc::tools {
 
 constexpr std::int16_t kFaxcoverYResolution = 200;
-constexpr std::size_t kMaxExtraLineBytes = 255;
-constexpr int kDefaultMaxCommentLines = 20;
 
 struct FaxcoverJob {
   unsigned code_page = 1252;
@@ -45,9 +51,11 @@ struct FaxcoverJob {
 };
 
 // The job; false, with a one-line reason in `error`, for a value that is missing, malformed or
-// does not fit its field or any of the code pages. `now` is the local time for -D.
+// does not fit its field or any of the code pages. -s (else "default") is looked up in
+// `page_sizes`; `now` is the local time for -D.
 bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
-                     const plat::SYSTEMTIME& now, FaxcoverJob& job, std::string& error);
+                     std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,
+                     FaxcoverJob& job, std::string& error);
 
 // The lines of a faxcover comment: split at a line break or the two characters "\n", each line
 // longer than `max_length` characters (when above 0) wrapped at blanks, or hard where it has none.

@@ -1,5 +1,9 @@
 #include "tools/makecover-faxcover/faxcover_options.h"
 
+#include <algorithm>
+
+#include "tools/makecover-faxcover/message_text.h"
+
 namespace mc::tools {
 namespace {
 
@@ -29,6 +33,7 @@ constexpr ShortOption kShortOptions[] = {
     {'M', &FaxcoverOptions::from_mail},
     {'m', &FaxcoverOptions::max_lines},
     {'z', &FaxcoverOptions::max_length},
+    {'o', &FaxcoverOptions::output},
 };
 
 struct LongOption {
@@ -36,6 +41,7 @@ struct LongOption {
   Field field;
 };
 constexpr LongOption kLongOptions[] = {
+    {"format", &FaxcoverOptions::format},
     {"style", &FaxcoverOptions::style},
     {"logo", &FaxcoverOptions::logo},
     {"labels", &FaxcoverOptions::labels},
@@ -55,16 +61,6 @@ Field FindLong(std::string_view name) {
   return nullptr;
 }
 
-// A printable form of an argument for a message: control bytes as '?', at most 40 bytes.
-std::string Shown(std::string_view arg) {
-  std::string shown(arg.substr(0, 40));
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return shown;
-}
-
 }  // namespace
 
 bool ParseFaxcoverOptions(std::span<const std::string_view> args, FaxcoverOptions& options,
@@ -80,7 +76,7 @@ bool ParseFaxcoverOptions(std::span<const std::string_view> args, FaxcoverOption
       const std::size_t eq = body.find('=');
       const Field field = FindLong(body.substr(0, eq));
       if (field == nullptr) {
-        error = "unknown option --" + Shown(body.substr(0, eq));
+        error = "unknown option " + Quoted(arg.substr(0, 2 + std::min(eq, body.size())));
         return false;
       }
       if (eq != std::string_view::npos) {
@@ -88,18 +84,18 @@ bool ParseFaxcoverOptions(std::span<const std::string_view> args, FaxcoverOption
       } else if (i + 1 < args.size()) {
         options.*field = std::string(args[++i]);
       } else {
-        error = "option --" + Shown(body) + " needs a value";
+        error = "option " + Quoted(arg) + " needs a value";
         return false;
       }
       continue;
     }
     if (arg.size() < 2 || arg[0] != '-') {
-      error = "unexpected argument \"" + Shown(arg) + "\" (every value follows its option)";
+      error = "unexpected argument " + Quoted(arg) + " (every value follows its option)";
       return false;
     }
     const Field field = FindShort(arg[1]);
     if (field == nullptr) {
-      error = "unknown option -" + Shown(arg.substr(1, 1));
+      error = "unknown option " + Quoted(arg.substr(0, 2));
       return false;
     }
     if (arg.size() > 2) {
@@ -116,7 +112,8 @@ bool ParseFaxcoverOptions(std::span<const std::string_view> args, FaxcoverOption
 
 std::string_view FaxcoverUsage() {
   return R"(Usage: makecover-faxcover [options] -n to-fax-number
-Writes one fax cover page as PostScript on standard output (a CoverCmd for HylaFAX's sendfax).
+Writes one fax cover page, as PostScript on standard output unless told otherwise (a CoverCmd
+for HylaFAX's sendfax).
 
 faxcover's options:
   -t to            -x to-company     -l to-location    -v to-voice     -n to-fax-number
@@ -124,7 +121,11 @@ faxcover's options:
   -M from-mail     -r regarding      -p pages          -c comments (lines split at "\n")
   -m maxlines      -z maxlen         -s pagesize (pagesizes(5) name or abbreviation)
   -D dateformat (strftime)           -C template (ours; a PostScript one picks the shipped)
+  -s and a relative -C are looked up in HylaFAX's folders: $MAKECOVER_HYLAFAX_LIBRARY
+  (folders separated by ':'), else /etc/hylafax and /usr/share/hylafax
 Our own:
+  -o FILE          write the page to FILE instead of standard output
+  --format F       ps (the default), pdf, tiff-g3 (TIFF Class F), tiff-g4 or png
   --style N        layout style of the template (1 to 9 in the shipped one)
   --logo FILE      a BMP logo
   --labels QEVA|QEVB  the label library

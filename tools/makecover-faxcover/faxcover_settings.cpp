@@ -5,6 +5,7 @@
 
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/bounded_file.h"
+#include "tools/makecover-faxcover/message_text.h"
 
 namespace mc::tools {
 namespace {
@@ -56,8 +57,8 @@ bool ParseFaxcoverSettings(std::string_view text, FaxcoverSettings& settings, st
     } else if (EqualsIgnoringCase(key, "Labels")) {
       settings.labels = std::move(value);
     } else {
-      error = "line " + std::to_string(number) + ": unknown key \"" +
-              std::string(key.substr(0, 40)) + "\" (Style, Logo or Labels)";
+      error = "line " + std::to_string(number) + ": unknown key " + Quoted(key) +
+              " (Style, Logo or Labels)";
       return false;
     }
   }
@@ -69,11 +70,11 @@ bool LoadFaxcoverSettings(FaxcoverSettings& settings, std::string& error) {
     const plat::posix::FileRead read = plat::posix::ReadBoundedFile(path, kMaxSettingsBytes);
     if (read.fault == plat::posix::ReadFault::kMissing) continue;
     if (!read.ok()) {
-      error = path + ": " + plat::posix::DescribeReadFault(read, kMaxSettingsBytes);
+      error = Quoted(path) + ": " + plat::posix::DescribeReadFault(read, kMaxSettingsBytes);
       return false;
     }
     if (!ParseFaxcoverSettings(read.bytes, settings, error)) {
-      error = path + ": " + error;
+      error = Quoted(path) + ": " + error;
       return false;
     }
     return true;

@@ -1,7 +1,10 @@
 #include "tools/makecover-faxcover/layout_template_choice.h"
 
+#include <sys/stat.h>
+
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/bounded_file.h"
+#include "tools/makecover-faxcover/message_text.h"
 
 namespace mc::tools {
 namespace {
@@ -27,7 +30,7 @@ bool HasAnyStyle(std::string_view text) {
 bool Read(const std::string& path, std::string& bytes, std::string& error) {
   plat::posix::FileRead read = plat::posix::ReadBoundedFile(path, plat::posix::kMaxProfileBytes);
   if (!read.ok()) {
-    error = "cannot read the template " + path + ": " +
+    error = "-C: cannot read the template " + Quoted(path) + ": " +
             plat::posix::DescribeReadFault(read, plat::posix::kMaxProfileBytes);
     return false;
   }
@@ -36,6 +39,16 @@ bool Read(const std::string& path, std::string& bytes, std::string& error) {
 }
 
 }  // namespace
+
+std::string ResolveTemplateName(const std::string& name, std::span<const std::string> folders) {
+  if (name.empty() || name.front() == '/') return name;
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + name;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) return path;
+  }
+  return name;
+}
 
 bool TemplateHasStyle(std::string_view text, int style) {
   const std::string section = "[STYLE" + std::to_string(style) + "]";
@@ -59,7 +72,7 @@ bool ChooseLayoutTemplate(const std::optional<std::string>& name, const std::str
     if (bytes.starts_with("%!")) {
       bytes.clear();
     } else if (!HasAnyStyle(bytes)) {
-      error = "the template " + *name +
+      error = "-C: the template " + Quoted(*name) +
               " is neither a PostScript template nor a layout template with [STYLE<n>] sections";
       return false;
     } else {
@@ -68,7 +81,7 @@ bool ChooseLayoutTemplate(const std::optional<std::string>& name, const std::str
   }
   if (source == shipped_path && !Read(shipped_path, bytes, error)) return false;
   if (!TemplateHasStyle(bytes, style)) {
-    error = "--style: the template " + source + " has no style " + std::to_string(style);
+    error = "--style: the template " + Quoted(source) + " has no style " + std::to_string(style);
     return false;
   }
   return true;

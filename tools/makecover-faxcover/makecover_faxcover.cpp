@@ -1,12 +1,18 @@
 // makecover-faxcover: a cover page command (CoverCmd) for HylaFAX's sendfax. It takes faxcover's
 // options (tools/faxcover_options.h), draws the page with makecover's core on the emulated fax
-// printer in a private MAKECOVER_ROOT (tools/private_root.h) and writes the one PostScript page
-// to standard output. sendfax reads standard output and standard error as one stream, so nothing
-// else is ever printed there, save on failure: one line on standard error and exit code 2 for
-// bad input, 1 when the page could not be made.
+// printer in a private MAKECOVER_ROOT (tools/private_root.h) and writes the one page, PostScript
+// unless --format names another, to standard output or the -o file. sendfax reads standard
+// output and standard error as one stream, so nothing else is ever printed there, save on
+// failure: one line on standard error and exit code 2 for bad input, 1 when the page could not be
+// made.
 //
-// Test facility: MAKECOVER_FAXCOVER_FORMAT=records prints the page in the emulated printer's
-// `records` format (JSON lines of the drawing calls) instead of PostScript.
+// The shipped template and the label libraries are looked for beside the program, then in
+// <program folder>/../share/makecover (an installed program).
+//
+// Test facilities: MAKECOVER_FAXCOVER_FORMAT=records prints the page in the emulated printer's
+// `records` format (JSON lines of the drawing calls); MAKECOVER_FAXCOVER_TEST_STOP=1 makes the
+// run stop itself (SIGSTOP) once its temporary folder holds the receiver's data, so that a test
+// can send it a signal there.
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -35,8 +41,13 @@
 #include "tools/makecover-faxcover/faxcover_job.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
 #include "tools/makecover-faxcover/faxcover_settings.h"
+#include "tools/makecover-faxcover/hylafax_library.h"
+#include "tools/makecover-faxcover/hylafax_page_size.h"
 #include "tools/makecover-faxcover/layout_template_choice.h"
+#include "tools/makecover-faxcover/message_text.h"
+#include "tools/makecover-faxcover/page_output.h"
 #include "tools/makecover-faxcover/private_root.h"
+#include "tools/makecover-faxcover/signal_hold.h"
 
 namespace {
 
@@ -46,6 +57,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr char kPrinter[] = "HylaFAX";
 constexpr char kFormatVariable[] = "MAKECOVER_FAXCOVER_FORMAT";
+constexpr char kStopVariable[] = "MAKECOVER_FAXCOVER_TEST_STOP";
+constexpr std::string_view kFormats[] = {"ps", "pdf", "tiff-g3", "tiff-g4", "png"};
 
 // A refusal: the message and the exit code.
 struct Refusal {
@@ -53,20 +66,32 @@ struct Refusal {
   std::string message;
 };
 
-// The folder of this program, where the shipped template and the label libraries lie.
-std::string ProgramFolder() {
+// Where the shipped template and the label libraries lie: beside this program, else in the
+// share/makecover folder of the prefix it is installed in.
+std::string ResourceFolder() {
   std::error_code ignored;
-  return fs::read_symlink("/proc/self/exe", ignored).parent_path().string();
+  const fs::path program = fs::read_symlink("/proc/self/exe", ignored).parent_path();
+  const fs::path installed = program.parent_path() / "share" / "makecover";
+  if (!fs::exists(program / "makecover.INI", ignored) &&
+      fs::exists(installed / "makecover.INI", ignored)) {
+    return installed.string();
+  }
+  return program.string();
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+// The printer's page format: --format, else PostScript; the test format when asked for.
+bool PageFormat(const std::optional<std::string>& asked, std::string& format, std::string& error) {
+  const char* test = std::getenv(kFormatVariable);
+  if (test != nullptr && std::string_view(test) == "records") {
+    format = "records";
+    return true;
   }
-  return true;
+  format = asked.value_or("ps");
+  for (const std::string_view known : kFormats) {
+    if (format == known) return true;
+  }
+  error = "--format: " + mc::tools::Quoted(format) + " is not ps, pdf, tiff-g3, tiff-g4 or png";
+  return false;
 }
 
 // The one page file the run spooled (<root>/Temp/CP_XXXX.tmp1), or "".
@@ -82,14 +107,16 @@ std::string SpooledPage(const std::string& root) {
 
 // Prints the job's page with the core: the settings the print loop would have loaded, the
 // template and label library start-up would have set.
-void PrintWithCore(const std::string& root, mc::tools::FaxcoverJob& job) {
+void PrintWithCore(const std::string& root, const std::string& resources,
+                   mc::tools::FaxcoverJob& job) {
   mc::SetLayoutTemplate((root + "/makecover.INI").c_str());
   mc::SetProgramKey(kPrinter);
   char library[mc::kLabelLibraryNameSize] = {};
   mc::LabelLibraryFileName(job.driver_name.c_str(), library);
-  mc::SetLabelLibrary(plat::LoadLibraryA(library));
+  mc::SetLabelLibrary(plat::LoadLibraryA((resources + "/" + library).c_str()));
   mc::SetFixedDateText(job.date_text.c_str());
   mc::SetExtraCommentLines(job.extra_lines);
+  mc::SetCommentWraps(true);
   const mc::JobSettings settings(std::span<std::uint8_t, mc::kJobSettingsSize>(job.settings));
   mc::RunPrintLoop(kPrinter, settings);
   plat::FreeLibrary(mc::LabelLibrary());
@@ -99,12 +126,10 @@ void PrintWithCore(const std::string& root, mc::tools::FaxcoverJob& job) {
 
 // Lays out the private root: the printer, the code page, the template, the logo and the
 // receiver list.
-Refusal PrepareRoot(const std::string& root, mc::tools::FaxcoverJob& job,
+Refusal PrepareRoot(const std::string& root, const std::string& format, mc::tools::FaxcoverJob& job,
                     const std::string& template_bytes, const std::string& logo_bytes) {
-  const char* format = std::getenv(kFormatVariable);
   const std::string printers =
-      std::string("[") + kPrinter + "]\nDriver=" + job.driver_name + "\nFormat=" +
-      (format != nullptr && std::string_view(format) == "records" ? "records" : "ps") + "\n";
+      std::string("[") + kPrinter + "]\nDriver=" + job.driver_name + "\nFormat=" + format + "\n";
   const std::string system = "[System]\nCodePage=" + std::to_string(job.code_page) + "\n";
   const std::string logo_path = root + "/logo.bmp";
   const std::string_view receiver(reinterpret_cast<const char*>(job.receiver.data()),
@@ -119,7 +144,8 @@ Refusal PrepareRoot(const std::string& root, mc::tools::FaxcoverJob& job,
     written = mc::tools::WriteNewFile(logo_path, logo_bytes) &&
               mc::WriteText(job.settings, mc::job::kLogoPath, logo_path);
   }
-  if (!written) return {kExitFailed, "cannot lay out the temporary folder " + root};
+  if (!written)
+    return {kExitFailed, "cannot lay out the temporary folder " + mc::tools::Quoted(root)};
   return {};
 }
 
@@ -131,18 +157,28 @@ Refusal Run(std::span<const std::string_view> args) {
     std::cout << mc::tools::FaxcoverUsage() << std::flush;
     return {};
   }
+  std::string format;
+  if (!PageFormat(options.format, format, error)) return {kExitBadInput, error};
   mc::tools::FaxcoverSettings settings;
   if (!mc::tools::LoadFaxcoverSettings(settings, error)) return {kExitBadInput, error};
+  const std::vector<std::string> hylafax = mc::tools::HylafaxLibraryFolders();
+  std::vector<mc::tools::HylafaxPageSize> page_sizes;
+  if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error)) return {kExitBadInput, error};
   mc::tools::FaxcoverJob job;
-  if (!mc::tools::MakeFaxcoverJob(options, settings, plat::posix::ReadLocalClock(), job, error)) {
+  if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, plat::posix::ReadLocalClock(), job,
+                                  error)) {
     return {kExitBadInput, error};
   }
   if (!job.template_file) {
     if (const char* named = std::getenv("FAXCOVER"); named != nullptr) job.template_file = named;
   }
+  if (job.template_file) {
+    job.template_file = mc::tools::ResolveTemplateName(*job.template_file, hylafax);
+  }
+  const std::string resources = ResourceFolder();
   const int style = mc::ReadInt16(job.settings, mc::job::kStyle);
   std::string template_bytes;
-  if (!mc::tools::ChooseLayoutTemplate(job.template_file, ProgramFolder() + "/makecover.INI", style,
+  if (!mc::tools::ChooseLayoutTemplate(job.template_file, resources + "/makecover.INI", style,
                                        template_bytes, error)) {
     return {kExitBadInput, error};
   }
@@ -152,21 +188,28 @@ Refusal Run(std::span<const std::string_view> args) {
         plat::posix::ReadBoundedFile(*job.logo_file, plat::posix::kMaxImageFileBytes);
     if (!read.ok()) {
       return {kExitBadInput,
-              "--logo: cannot read " + *job.logo_file + ": " +
+              "--logo: cannot read " + mc::tools::Quoted(*job.logo_file) + ": " +
                   plat::posix::DescribeReadFault(read, plat::posix::kMaxImageFileBytes)};
     }
     logo_bytes = std::move(read.bytes);
   }
 
+  // The receiver's data lies in the temporary folder from here until the folder is removed:
+  // no signal ends the run in between (it acts once the folder is gone).
+  const mc::tools::SignalHold hold;
   const mc::tools::PrivateRoot root;
   if (!root.ok()) return {kExitFailed, "cannot make a temporary folder"};
-  if (Refusal r = PrepareRoot(root.path(), job, template_bytes, logo_bytes); r.code != 0) return r;
-  PrintWithCore(root.path(), job);
+  if (Refusal r = PrepareRoot(root.path(), format, job, template_bytes, logo_bytes); r.code != 0) {
+    return r;
+  }
+  if (std::getenv(kStopVariable) != nullptr) ::raise(SIGSTOP);
+  PrintWithCore(root.path(), resources, job);
+  if (hold.Stopping()) return {kExitFailed, "stopped by a signal"};
   const std::string page_file = SpooledPage(root.path());
   if (page_file.empty()) return {kExitFailed, "the emulated printer made no page"};
   const plat::posix::FileRead page = plat::posix::ReadBoundedFile(page_file, 256u << 20);
   if (!page.ok()) return {kExitFailed, "cannot read the page the printer made"};
-  if (!WriteAll(STDOUT_FILENO, page.bytes)) return {kExitFailed, "cannot write the page"};
+  if (!mc::tools::WritePage(options.output, page.bytes, error)) return {kExitFailed, error};
   return {};
 }
 

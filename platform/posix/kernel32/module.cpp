@@ -33,6 +33,15 @@ std::optional<std::string> ProgramPath() {
   }
 }
 
+// The program's folder, "/" for a program at the root.
+std::optional<std::string> ProgramFolder() {
+  const auto program = ProgramPath();
+  if (!program) return std::nullopt;
+  const std::size_t slash = program->find_last_of('/');
+  if (slash == std::string::npos) return std::nullopt;
+  return slash == 0 ? "/" : program->substr(0, slash);
+}
+
 std::string CurrentFolder() {
   std::string folder(256, '\0');
   while (::getcwd(folder.data(), folder.size()) == nullptr) {
@@ -87,12 +96,34 @@ ModuleObject::ModuleObject(std::string host_path, std::vector<std::uint8_t> byte
 
 const ModuleObject* FindModule(HMODULE module) { return ObjectAs<ModuleObject>(module); }
 
+std::optional<std::string> ProgramDataFolder() {
+  const auto folder = ProgramFolder();
+  if (!folder) return std::nullopt;
+  const std::size_t slash = folder->find_last_of('/');
+  if (slash == std::string::npos) return std::nullopt;
+  return folder->substr(0, slash) + "/share/makecover";
+}
+
+std::optional<std::string> ProgramDataStandIn(std::string_view path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string_view::npos) return std::nullopt;
+  const std::string_view name = path.substr(separator + 1);
+  const HostPath folder = MapHostPath(path.substr(0, separator + 1), PathUse::kExisting);
+  const auto program = ProgramFolder();
+  const auto data = ProgramDataFolder();
+  if (!folder.ok() || !program || !data || name.empty()) return std::nullopt;
+  std::string mapped = folder.path;
+  while (mapped.size() > 1 && mapped.back() == '/') mapped.pop_back();
+  if (mapped != *program || MapHostPath(path, PathUse::kExisting).ok()) return std::nullopt;
+  const auto found = FindInFolder(*data, name);
+  if (!found) return std::nullopt;
+  return *data + "/" + *found;
+}
+
 std::vector<std::string> LibrarySearchFolders() {
   std::vector<std::string> folders;
-  if (const auto program = ProgramPath()) {
-    const std::size_t slash = program->find_last_of('/');
-    if (slash != std::string::npos) folders.push_back(slash == 0 ? "/" : program->substr(0, slash));
-  }
+  if (const auto program = ProgramFolder()) folders.push_back(*program);
+  if (const auto data = ProgramDataFolder()) folders.push_back(*data);
   folders.push_back(CurrentFolder());
   if (const char* path = std::getenv("PATH")) {
     std::string_view rest = path;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -43,8 +44,19 @@ class ModuleObject : public KernelObject {
 // The library behind `module`, or null (also for null and ProgramInstance()).
 const ModuleObject* FindModule(HMODULE module);
 
+// An installed program's files beside it: a Windows program keeps its data files (the layout
+// template, the label libraries) in its own folder; installed on Linux the program lies in
+// <prefix>/bin and its data in <prefix>/share/makecover, the program's data folder.
+std::optional<std::string> ProgramDataFolder();
+
+// For a path in the program's folder that names no file there: the same name in the program's
+// data folder when a file of that name lies there (names compared as every path lookup does),
+// else nullopt. The file beside the program always comes first.
+std::optional<std::string> ProgramDataStandIn(std::string_view path);
+
 // The host folders a bare library name is searched in, in order: the program's folder, the
-// current folder, then each entry of PATH (an empty entry meaning the current folder).
+// program's data folder, the current folder, then each entry of PATH (an empty entry meaning the
+// current folder).
 std::vector<std::string> LibrarySearchFolders();
 
 // null or ProgramInstance(): the program's file (/proc/self/exe); a loaded library: its host

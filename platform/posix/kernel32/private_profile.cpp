@@ -11,6 +11,7 @@
 
 #include "platform/posix/base/host_path.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/kernel32/module.h"
 #include "platform/posix/kernel32/profile_cache.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
@@ -42,8 +43,13 @@ std::string HostPathOf(LPCSTR file_name, bool* remembered) {
     *remembered = found != exact_paths.end();
     if (*remembered) return found->second;
   }
-  const HostPath host = MapHostPath(file_name, PathUse::kExisting);
-  if (!host.ok()) return {};
+  HostPath host = MapHostPath(file_name, PathUse::kExisting);
+  if (!host.ok()) {
+    // An installed program's template lies in its data folder.
+    const std::optional<std::string> stand_in = ProgramDataStandIn(file_name);
+    if (!stand_in) return {};
+    return *stand_in;
+  }
   if (const std::optional<std::string> spelt = ExactHostPath(file_name); spelt == host.path) {
     std::lock_guard<std::mutex> guard(exact_lock);
     exact_paths.emplace(file_name, host.path);
