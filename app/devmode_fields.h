@@ -27,7 +27,7 @@ class DevModeFields {
   plat::DWORD Fields() const { return Get<plat::DWORD>(offsetof(plat::DEVMODEA, dmFields)); }
 #define MC_SHORT_FIELD(Name, member)                                          \
   short Name() const { return Get<short>(offsetof(plat::DEVMODEA, member)); } \
-  void Set##Name(short value) const { Put<short>(offsetof(plat::DEVMODEA, member), value); }
+  void Set##Name(short value) { Put<short>(offsetof(plat::DEVMODEA, member), value); }
   MC_SHORT_FIELD(Orientation, dmOrientation)
   MC_SHORT_FIELD(PaperSize, dmPaperSize)
   MC_SHORT_FIELD(PaperLength, dmPaperLength)
@@ -44,7 +44,7 @@ class DevModeFields {
     return value;
   }
   template <class T>
-  void Put(std::size_t offset, T value) const {
+  void Put(std::size_t offset, T value) {
     if (offset + sizeof(T) <= size_) std::memcpy(bytes_ + offset, &value, sizeof(T));
   }
 

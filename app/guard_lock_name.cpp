@@ -9,6 +9,7 @@
 #include "platform/fnv1a.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
+#include "store/unique_handle.h"
 
 namespace mc {
 namespace {
@@ -64,26 +65,20 @@ std::string FoldBytes(std::string_view path) {
   return out;
 }
 
-// Closes a token handle on every way out.
-class TokenHandle {
- public:
-  TokenHandle() = default;
-  ~TokenHandle() {
-    if (handle_ != nullptr) plat::CloseHandle(handle_);
-  }
-  TokenHandle(const TokenHandle&) = delete;
-  TokenHandle& operator=(const TokenHandle&) = delete;
-  plat::HANDLE* out() { return &handle_; }
-  plat::HANDLE get() const { return handle_; }
-
- private:
-  plat::HANDLE handle_ = nullptr;
+// A process token, closed on every way out.
+struct TokenCloser {
+  static bool Valid(plat::HANDLE token) { return token != nullptr; }
+  static void Close(plat::HANDLE token) { plat::CloseHandle(token); }
 };
+using TokenHandle = UniqueHandle<plat::HANDLE, TokenCloser>;
 
 // The "S-1-..." identifier of the process's user; empty when it cannot be had.
 std::string UserSid() {
-  TokenHandle token;
-  if (!plat::OpenProcessToken(plat::GetCurrentProcess(), plat::TOKEN_QUERY, token.out())) return {};
+  plat::HANDLE opened = nullptr;
+  const bool open =
+      plat::OpenProcessToken(plat::GetCurrentProcess(), plat::TOKEN_QUERY, &opened) != 0;
+  const TokenHandle token(opened);
+  if (!open) return {};
   plat::DWORD needed = 0;
   plat::GetTokenInformation(token.get(), plat::TokenUser, nullptr, 0, &needed);
   if (needed < sizeof(plat::TOKEN_USER)) return {};

@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "app/devmode_fields.h"
-#include "app/page_metrics.h"
 #include "platform/paper_sizes.h"
+#include "render/gdi_handles.h"
+#include "render/page_metrics.h"
 #include "render/render_cover_page.h"
 #include "store/heap_block.h"
 #include "store/narrow_text.h"
 #include "store/output_file_name.h"
 #include "store/registry_values.h"
+#include "store/unique_handle.h"
 
 namespace mc {
 namespace {
@@ -26,36 +28,19 @@ struct SettingsBuffers {
   DevModeFields Merged() const { return DevModeFields(merged.get(), size); }
 };
 
-class PrinterHandle {
- public:
-  PrinterHandle() = default;
-  ~PrinterHandle() { Close(); }
-  PrinterHandle(const PrinterHandle&) = delete;
-  PrinterHandle& operator=(const PrinterHandle&) = delete;
-  bool Open(const char* name) { return plat::OpenPrinterA(name, &handle_, nullptr) != 0; }
-  void Close() {
-    if (handle_ != nullptr) plat::ClosePrinter(handle_);
-    handle_ = nullptr;
-  }
-  plat::HANDLE get() const { return handle_; }
-
- private:
-  plat::HANDLE handle_ = nullptr;
+struct PrinterCloser {
+  static bool Valid(plat::HANDLE printer) { return printer != nullptr; }
+  static void Close(plat::HANDLE printer) { plat::ClosePrinter(printer); }
 };
+using PrinterHandle = UniqueHandle<plat::HANDLE, PrinterCloser>;
 
-class DeviceContext {
- public:
-  explicit DeviceContext(plat::HDC dc) : dc_(dc) {}
-  ~DeviceContext() {
-    if (dc_ != nullptr) plat::DeleteDC(dc_);
-  }
-  DeviceContext(const DeviceContext&) = delete;
-  DeviceContext& operator=(const DeviceContext&) = delete;
-  plat::HDC get() const { return dc_; }
-
- private:
-  plat::HDC dc_;
-};
+// Opens the printer; whatever handle the call left is closed with its owner.
+bool OpenPrinter(const char* name, PrinterHandle* printer) {
+  plat::HANDLE handle = nullptr;
+  const bool opened = plat::OpenPrinterA(name, &handle, nullptr) != 0;
+  printer->reset(handle);
+  return opened;
+}
 
 // Asks the driver for its settings size and takes both buffers; false when the driver reports an
 // error, a size too small to hold the fields the loop writes, or no memory can be had.
@@ -69,7 +54,7 @@ bool AllocateSettings(plat::HANDLE printer, const char* printer_name, SettingsBu
   return buffers->current && buffers->merged;
 }
 
-void PutJobIntoSettings(const JobSettings& settings, const DevModeFields& current) {
+void PutJobIntoSettings(const JobSettings& settings, DevModeFields& current) {
   current.SetPaperSize(settings.PaperSize());
   current.SetYResolution(settings.YResolution());
   current.SetOrientation(settings.Orientation());
@@ -77,7 +62,7 @@ void PutJobIntoSettings(const JobSettings& settings, const DevModeFields& curren
   current.SetPaperWidth(settings.PaperWidth());
 }
 
-void AskForColour(const DevModeFields& current) {
+void AskForColour(DevModeFields& current) {
   if ((current.Fields() & plat::DM_COLOR) != 0 && current.Color() == plat::DMCOLOR_MONOCHROME) {
     current.SetColor(plat::DMCOLOR_COLOR);
   }
@@ -85,63 +70,67 @@ void AskForColour(const DevModeFields& current) {
 
 // A job without a paper width or length takes the dimension from the driver's merged settings,
 // else from its paper-size code. False when neither knows it: such a page cannot be laid out.
-bool CompletePaperDimensions(const JobSettings& settings, const DevModeFields& merged) {
+bool CompletePaperDimensions(JobRecord& job, const DevModeFields& merged) {
+  const JobSettings settings = job.settings();
   short standard_width = 0;
   short standard_length = 0;
   const bool standard =
       StandardPaperDimensions(settings.PaperSize(), &standard_width, &standard_length);
   if (settings.PaperWidth() == 0) {
     if (merged.PaperWidth() > 0) {
-      settings.SetPaperWidth(merged.PaperWidth());
+      job.SetPaperWidth(merged.PaperWidth());
     } else if (standard) {
-      settings.SetPaperWidth(standard_width);
+      job.SetPaperWidth(standard_width);
     }
   }
   if (settings.PaperLength() == 0) {
     if (merged.PaperLength() > 0) {
-      settings.SetPaperLength(merged.PaperLength());
+      job.SetPaperLength(merged.PaperLength());
     } else if (standard) {
-      settings.SetPaperLength(standard_length);
+      job.SetPaperLength(standard_length);
     }
   }
   return settings.PaperWidth() != 0 && settings.PaperLength() != 0;
 }
 
-// Prepares the settings and the page metrics; false when no page can be printed.
-bool SetUpPrinter(const char* printer_name, const JobSettings& settings, SettingsBuffers* buffers) {
+// Prepares the settings, completes the job's paper and sets the run's page metrics; false when no
+// page can be printed.
+bool SetUpPrinter(CoverRun& run, SettingsBuffers* buffers) {
+  const char* printer_name = run.printer_name.c_str();
   PrinterHandle printer;
-  if (!printer.Open(printer_name)) return false;
+  if (!OpenPrinter(printer_name, &printer)) return false;
   if (!AllocateSettings(printer.get(), printer_name, buffers)) return false;
-  const DevModeFields current = buffers->Current();
+  DevModeFields current = buffers->Current();
   const DevModeFields merged = buffers->Merged();
   plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, current.devmode(), nullptr,
                             plat::DM_OUT_BUFFER);
-  PutJobIntoSettings(settings, current);
+  PutJobIntoSettings(run.settings(), current);
   AskForColour(current);
   plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, merged.devmode(),
                             current.devmode(), plat::DM_IN_BUFFER | plat::DM_OUT_BUFFER);
-  printer.Close();
-  if (!CompletePaperDimensions(settings, merged)) return false;
-  SetPageMetrics(ComputePageMetrics(settings.PaperWidth(), settings.PaperLength(),
-                                    settings.Orientation(), settings.YResolution()));
+  printer.reset();
+  if (!CompletePaperDimensions(run.job, merged)) return false;
+  const JobSettings settings = run.settings();
+  run.metrics = ComputePageMetrics(settings.PaperWidth(), settings.PaperLength(),
+                                   settings.Orientation(), settings.YResolution());
   return true;
 }
 
 // One page: a new published name, the job spooled to it with "1" appended, the name cleared.
 // False when no usable name could be made; printing stops there.
-bool PrintPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA* doc_info,
-               const JobSettings& settings, std::int16_t receiver_index) {
-  OutputFileName name = MakeOutputFileName();
+bool PrintPage(plat::HDC dc, plat::DOCINFOA* doc_info, const CoverRun& run,
+               std::int16_t receiver_index) {
+  OutputFileName name = MakeOutputFileName(run.program_key);
   if (!name) return false;
   // An empty name (the system made none) or one that leaves no room for the "1" is no name.
   if (name[0] == '\0' || !mc::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
-    ClearCoverPageFileName();
+    ClearCoverPageFileName(run.program_key);
     return false;
   }
   doc_info->lpszOutput = name.get();
-  PrintCoverPage(dc, printer_name, *doc_info, settings, receiver_index);
+  PrintCoverPage(dc, *doc_info, run, receiver_index);
   doc_info->lpszOutput = nullptr;
-  ClearCoverPageFileName();
+  ClearCoverPageFileName(run.program_key);
   return true;
 }
 
@@ -155,21 +144,21 @@ bool StandardPaperDimensions(short paper_size, short* width, short* length) {
   return true;
 }
 
-void PrintCoverPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA doc_info,
-                    const JobSettings& settings, std::int16_t receiver_index) {
+void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
+                    std::int16_t receiver_index) {
   plat::StartDocA(dc, &doc_info);
   plat::StartPage(dc);
-  RenderCoverPage(dc, settings, receiver_index, printer_name);
+  RenderCoverPage(dc, run, receiver_index);
   plat::EndPage(dc);
   plat::EndDoc(dc);
 }
 
-void RunPrintLoop(const char* printer_name, const JobSettings& settings) {
+void RunPrintLoop(CoverRun& run) {
   SettingsBuffers buffers;
-  if (!SetUpPrinter(printer_name, settings, &buffers)) return;
+  if (!SetUpPrinter(run, &buffers)) return;
 
-  DeviceContext dc(plat::CreateDCA("WINSPOOL", printer_name, nullptr,
-                                   reinterpret_cast<const plat::DEVMODEA*>(buffers.merged.get())));
+  DcHandle dc(plat::CreateDCA("WINSPOOL", run.printer_name.c_str(), nullptr,
+                              reinterpret_cast<const plat::DEVMODEA*>(buffers.merged.get())));
   if (dc.get() == nullptr) return;
 
   plat::DOCINFOA doc_info{};
@@ -179,16 +168,15 @@ void RunPrintLoop(const char* printer_name, const JobSettings& settings) {
   doc_info.lpszDatatype = nullptr;
   doc_info.fwType = 0;
 
+  const CoverRun& pages = run;
+  const JobSettings settings = pages.settings();
   if (settings.ReceiversOn() && settings.PagePerReceiver()) {
     const std::int16_t count = settings.ReceiverCount();
     for (std::int32_t index = 1; index <= count; ++index) {
-      if (!PrintPage(dc.get(), printer_name, &doc_info, settings,
-                     static_cast<std::int16_t>(index))) {
-        break;
-      }
+      if (!PrintPage(dc.get(), &doc_info, pages, static_cast<std::int16_t>(index))) break;
     }
   } else {
-    PrintPage(dc.get(), printer_name, &doc_info, settings, -1);
+    PrintPage(dc.get(), &doc_info, pages, -1);
   }
 }
 

@@ -8,22 +8,24 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "store/job_settings.h"
+#include "render/cover_run.h"
 
 namespace mc {
 
 constexpr char kCoverPageDocName[] = "MAKE COVER PAGE";
 
-// Prints the run's pages. No page is printed when the printer cannot be opened or its settings
-// cannot be had (the page metrics would stay zero), when the paper's width or length is 0 and
-// neither the printer's merged settings nor the paper-size code tell it, or when no device
-// context results. Printing stops at the first page for which no usable output name can be made.
-void RunPrintLoop(const char* printer_name, const JobSettings& settings);
+// Prints the run's pages on the run's printer. First it completes the job's paper (a width or
+// length of 0 taken from the printer's merged settings, else from the paper-size code) and sets
+// the run's page metrics; then every page reads the run only. No page is printed when the printer
+// cannot be opened or its settings cannot be had (the page metrics stay zero), when the paper's
+// width or length is still 0, or when no device context results. Printing stops at the first page
+// for which no usable output name can be made.
+void RunPrintLoop(CoverRun& run);
 
 // One print job of one page: StartDocA, StartPage, RenderCoverPage, EndPage, EndDoc; all five
 // run whatever each returns.
-void PrintCoverPage(plat::HDC dc, const char* printer_name, plat::DOCINFOA doc_info,
-                    const JobSettings& settings, std::int16_t receiver_index);
+void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
+                    std::int16_t receiver_index);
 
 // Width and length in tenths of a millimetre of the standard paper `paper_size`; false for codes
 // without a fixed size.

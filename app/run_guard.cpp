@@ -1,6 +1,5 @@
 #include "app/run_guard.h"
 
-#include "store/program_key.h"
 #include "store/registry_values.h"
 
 namespace mc {
@@ -8,7 +7,7 @@ namespace mc {
 RunGuard::~RunGuard() { Release(); }
 
 bool RunGuard::Take() {
-  lock_ = plat::CreateMutexA(nullptr, plat::FALSE, GuardLockName(ProgramKey()).c_str());
+  lock_ = plat::CreateMutexA(nullptr, plat::FALSE, GuardLockName(program_key_).c_str());
   if (lock_ != nullptr) {
     const plat::DWORD wait = plat::WaitForSingleObject(lock_, 0);
     if (wait == plat::WAIT_TIMEOUT) {
@@ -19,7 +18,7 @@ bool RunGuard::Take() {
     lock_held_ = wait == plat::WAIT_OBJECT_0 || wait == plat::WAIT_ABANDONED;
   }
 
-  guard_byte_ = ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, 1);
+  guard_byte_ = ReadBinaryValue(plat::HKEY_CURRENT_USER, program_key_, kDoingCP, 1);
   if (!guard_byte_) {
     Release();
     return false;
@@ -29,7 +28,7 @@ bool RunGuard::Take() {
     return false;  // without the lock the registry value alone decides
   }
   guard_byte_[0] = 1;
-  if (!WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, guard_byte_.get(), 1)) {
+  if (!WriteBinaryValue(plat::HKEY_CURRENT_USER, program_key_, kDoingCP, guard_byte_.get(), 1)) {
     // A guard that cannot be set keeps no other run out, and a key that takes no value takes
     // no page name either: none of this run's pages could reach the driver.
     Release();
@@ -44,7 +43,7 @@ void RunGuard::Release() {
     // Should this write fail, the byte stays at 1 only until the next run for the printer: it
     // finds the lock free and takes the guard over.
     guard_byte_[0] = 0;
-    WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, guard_byte_.get(), 1);
+    WriteBinaryValue(plat::HKEY_CURRENT_USER, program_key_, kDoingCP, guard_byte_.get(), 1);
     taken_ = false;
   }
   if (lock_ != nullptr) {

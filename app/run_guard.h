@@ -20,12 +20,13 @@ namespace mc {
 
 class RunGuard {
  public:
-  RunGuard() = default;
+  // The guard of the printer key `program_key` (the run's, which outlives the guard).
+  explicit RunGuard(const char* program_key) : program_key_(program_key) {}
   ~RunGuard();
   RunGuard(const RunGuard&) = delete;
   RunGuard& operator=(const RunGuard&) = delete;
 
-  // Tests and takes the guard of the current ProgramKey: true when this run may go on, with
+  // Tests and takes the guard: true when this run may go on, with
   // DoingCP set to 1. False when another run holds it, when its byte cannot be read, or when
   // DoingCP cannot be set to 1; then nothing has been written.
   bool Take();
@@ -34,6 +35,7 @@ class RunGuard {
   void Release();
 
  private:
+  const char* program_key_;
   plat::HANDLE lock_ = nullptr;
   bool lock_held_ = false;
   bool taken_ = false;

@@ -12,12 +12,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/page_metrics.h"
 #include "platform/platform.h"
+#include "render/cover_run.h"
+#include "render/page_metrics.h"
 #include "render/render_cover_page.h"
 #include "store/job_settings.h"
-#include "store/process_values.h"
-#include "store/record_bytes.h"
+#include "store/narrow_text.h"
+#include "store/record_encoder.h"
 
 namespace {
 
@@ -55,17 +56,17 @@ BenchRoot& Root() {
 }
 
 std::array<std::uint8_t, mc::kJobSettingsSize> SampleJob() {
-  std::array<std::uint8_t, mc::kJobSettingsSize> bytes{};
-  mc::WriteInt16(bytes, mc::job::kPaperWidth, 2100);
-  mc::WriteInt16(bytes, mc::job::kPaperLength, 2970);
-  mc::WriteInt16(bytes, mc::job::kOrientation, 1);
-  mc::WriteInt16(bytes, mc::job::kStyle, 2);
-  mc::WriteInt16(bytes, mc::job::kCommentOn, 1);
-  mc::WriteText(bytes, mc::job::kComment, "Please find the quotation attached.");
-  mc::WriteInt16(bytes, mc::job::kDateOn, 1);
-  mc::WriteInt16(bytes, mc::job::kYResolution, 200);
-  mc::WriteInt16(bytes, mc::job::kPaperSize, 9);
-  return bytes;
+  mc::JobFields job;
+  job.paper_width = 2100;
+  job.paper_length = 2970;
+  job.orientation = 1;
+  job.style = 2;
+  job.comment_on = 1;
+  job.comment = "Please find the quotation attached.";
+  job.date_on = 1;
+  job.y_resolution = 200;
+  job.paper_size = 9;
+  return mc::JobSettingsBytes(job);
 }
 
 void DecodeJobRecord(benchmark::State& state) {
@@ -104,10 +105,10 @@ void RenderPageAs(benchmark::State& state) {
   const char* format = BenchRoot::kFormats[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(format);
   const fs::path output = Root().path() / (std::string("page.") + format);
-  std::array<std::uint8_t, mc::kJobSettingsSize> bytes = SampleJob();
-  const mc::JobSettings job(bytes);
-  mc::SetLayoutTemplate(MAKECOVER_TEMPLATE);
-  mc::SetPageMetrics(mc::ComputePageMetrics(2100, 2970, 1, 200));
+  mc::CoverRun run;
+  run.job = mc::JobRecord(SampleJob());
+  mc::CopyText(run.template_path, sizeof run.template_path, MAKECOVER_TEMPLATE);
+  run.metrics = mc::ComputePageMetrics(2100, 2970, 1, 200);
   plat::HDC dc = plat::CreateDCA("WINSPOOL", format, nullptr, nullptr);
   if (dc == nullptr) {
     state.SkipWithError("no device context");
@@ -119,7 +120,7 @@ void RenderPageAs(benchmark::State& state) {
   for (auto _ : state) {
     plat::StartDocA(dc, &doc);
     plat::StartPage(dc);
-    mc::RenderCoverPage(dc, job, -1, format);
+    mc::RenderCoverPage(dc, run, -1);
     plat::EndPage(dc);
     plat::EndDoc(dc);
   }

@@ -23,11 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bitmap && !info) std::abort();  // a bitmap from headers that were refused
   if (!bitmap) return 0;
   const std::size_t expected = static_cast<std::size_t>(bitmap->width) * bitmap->height;
+  const std::vector<std::uint32_t> colours = bitmap->Colours();
   if (bitmap->width != info->width || bitmap->height != info->height ||
-      bitmap->pixels.size() != expected) {
+      colours.size() != expected ||
+      (!bitmap->indexes.empty() && (!bitmap->pixels.empty() || bitmap->palette.size() != 256))) {
     std::abort();
   }
-  for (const std::uint32_t pixel : bitmap->pixels) {
+  for (const std::uint32_t pixel : colours) {
     if ((pixel >> 24) != 0) std::abort();
   }
   return 0;

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,9 +32,11 @@
 #include "app/print_loop.h"
 #include "platform/platform.h"
 #include "platform/posix/gdi32/font_face.h"
+#include "render/cover_run.h"
 #include "store/job_settings.h"
-#include "store/process_values.h"
+#include "store/narrow_text.h"
 #include "store/program_key.h"
+#include "store/receiver_list.h"
 #include "store/record_bytes.h"
 
 namespace {
@@ -79,6 +82,7 @@ void WriteFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
 // The private root, made once per process and removed at its end.
 struct Root {
   fs::path path;
+  plat::HMODULE labels = nullptr;
   Root() {
     char pattern[] = "/tmp/makecover-fuzz-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
@@ -90,12 +94,11 @@ struct Root {
                                             "[G4]\nDriver=VZ 5220DX (FAX) Driver\n"
                                             "Format=tiff-g4\n";
     fs::create_directories(path / "AppData");
-    mc::SetLayoutTemplate((path / "makecover.INI").c_str());
-    mc::SetLabelLibrary(plat::LoadLibraryA("QEVAREC.DLL"));
+    labels = plat::LoadLibraryA("QEVAREC.DLL");
   }
   // Also gives the font libraries' process-wide caches back, as the program does at its end.
   ~Root() {
-    plat::FreeLibrary(mc::LabelLibrary());
+    plat::FreeLibrary(labels);
     plat::posix::RealizedFont::ReleaseAll();
     std::error_code ignored;
     fs::remove_all(path, ignored);
@@ -164,8 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HoldToSmallPages(record);
   PointLogoAt(record, (root.path / "logo.bmp").string());
   if (!mc::JobSettingsUsable(record)) return 0;
-  if (!mc::SetProgramKey(printer)) std::abort();
-  mc::RunPrintLoop(printer, mc::JobSettings(record));
+  mc::CoverRun run;
+  run.job = mc::JobRecord(record);
+  mc::CopyText(run.template_path, sizeof run.template_path, (root.path / "makecover.INI").string());
+  run.labels = root.labels;
+  run.printer_name = printer;
+  if (!mc::FormProgramKey(printer, run.program_key)) std::abort();
+  run.receivers = std::make_unique<mc::ReceiverFile>(printer);
+  mc::RunPrintLoop(run);
   CheckAndClearPages(root.path / "Temp", records);
   return 0;
 }

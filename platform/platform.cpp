@@ -8,7 +8,7 @@ Platform* g_replacement = nullptr;
 
 Platform& Current() { return g_replacement != nullptr ? *g_replacement : DefaultPlatform(); }
 
-Platform* SetCurrent(Platform* replacement) {
+Platform* ScopedPlatform::Install(Platform* replacement) {
   Platform* previous = g_replacement;
   g_replacement = replacement;
   return previous;

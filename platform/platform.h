@@ -78,6 +78,7 @@ constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr LONG ERROR_HANDLE_EOF = 38;
+constexpr LONG ERROR_NEGATIVE_SEEK = 131;
 constexpr LONG ERROR_SHARING_VIOLATION = 32;
 constexpr LONG ERROR_FILE_EXISTS = 80;
 constexpr LONG ERROR_BUFFER_OVERFLOW = 111;
@@ -127,6 +128,8 @@ constexpr DWORD TRUNCATE_EXISTING = 5;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
+constexpr DWORD FILE_BEGIN = 0;
+constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
 
 // ---- Heap ------------------------------------------------------------------------------------
 constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
@@ -432,19 +435,20 @@ Platform& DefaultPlatform();
 // The Platform every call goes to: the default one unless a test installed another.
 Platform& Current();
 
-// Installs `replacement` (or the default when null) for the calls that follow and returns the
-// one it replaces. For tests; the program never calls it.
-Platform* SetCurrent(Platform* replacement);
-
-// RAII form of SetCurrent for tests.
+// Puts `replacement` in the place of the Platform for the calls made while it lives, and the one
+// it replaced back when it goes (scopes nest). For tests; the program never makes one. This is
+// the one process-wide setting of the seam: the operating system it stands for is one per
+// process, and nothing of a run is kept here.
 class ScopedPlatform {
  public:
-  explicit ScopedPlatform(Platform& replacement) : previous_(SetCurrent(&replacement)) {}
-  ~ScopedPlatform() { SetCurrent(previous_); }
+  explicit ScopedPlatform(Platform& replacement) : previous_(Install(&replacement)) {}
+  ~ScopedPlatform() { Install(previous_); }
   ScopedPlatform(const ScopedPlatform&) = delete;
   ScopedPlatform& operator=(const ScopedPlatform&) = delete;
 
  private:
+  // Installs `replacement` (the default when null) and returns the one it replaces.
+  static Platform* Install(Platform* replacement);
   Platform* previous_;
 };
 

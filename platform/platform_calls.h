@@ -43,6 +43,8 @@
   X(DWORD, GetFileSize, (HANDLE file, DWORD* size_high), (file, size_high))                      \
   X(BOOL, ReadFile, (HANDLE file, void* buffer, DWORD to_read, DWORD* read, void* overlapped),   \
     (file, buffer, to_read, read, overlapped))                                                   \
+  X(DWORD, SetFilePointer, (HANDLE file, LONG distance, LONG* distance_high, DWORD method),      \
+    (file, distance, distance_high, method))                                                     \
   X(BOOL, CloseHandle, (HANDLE object), (object))                                                \
   /* Process heap */                                                                             \
   X(HANDLE, GetProcessHeap, (), ())                                                              \

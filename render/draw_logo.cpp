@@ -6,10 +6,11 @@
 
 namespace mc {
 
-void DrawLogo(plat::HDC dc, const JobSettings& settings, const PageMetrics& metrics) {
+void DrawLogo(plat::HDC dc, const CoverRun& run) {
+  const JobSettings settings = run.settings();
   char path[job::kLogoPath.width + 1];
   CopyText(path, sizeof path, settings.LogoPath());
-  GdiObject loaded(plat::LoadImageA(nullptr, path, plat::IMAGE_BITMAP, 0, 0,
+  GdiHandle loaded(plat::LoadImageA(nullptr, path, plat::IMAGE_BITMAP, 0, 0,
                                     plat::LR_LOADFROMFILE | plat::LR_CREATEDIBSECTION));
   if (loaded.get() == nullptr) return;
   plat::BITMAP bitmap{};
@@ -17,11 +18,12 @@ void DrawLogo(plat::HDC dc, const JobSettings& settings, const PageMetrics& metr
 
   // Undone in the reverse order: the bitmap leaves the memory device context and is deleted,
   // then the memory device context is deleted.
-  MemoryDc memory(dc);
-  GdiObject logo(loaded.release());
+  DcHandle memory(plat::CreateCompatibleDC(dc));
+  GdiHandle logo(loaded.release());
   Selection selected(memory.get(), logo.get());
-  const LogoPlacement at = PlaceLogo(metrics, bitmap.bmWidth, bitmap.bmHeight, settings.LogoScale(),
-                                     settings.LogoPosX(), settings.LogoPosY());
+  const LogoPlacement at =
+      PlaceLogo(run.metrics, bitmap.bmWidth, bitmap.bmHeight, settings.LogoScale(),
+                settings.LogoPosX(), settings.LogoPosY());
   plat::StretchBlt(dc, at.x, at.y, at.width, at.height, memory.get(), 0, 0, bitmap.bmWidth,
                    bitmap.bmHeight, plat::SRCCOPY);
 }

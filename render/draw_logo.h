@@ -7,12 +7,11 @@
 #define MAKECOVER_RENDER_DRAW_LOGO_H_
 
 #include "platform/platform.h"
-#include "store/job_settings.h"
-#include "store/process_values.h"
+#include "render/cover_run.h"
 
 namespace mc {
 
-void DrawLogo(plat::HDC dc, const JobSettings& settings, const PageMetrics& metrics);
+void DrawLogo(plat::HDC dc, const CoverRun& run);
 
 }  // namespace mc
 

@@ -12,7 +12,7 @@
 
 namespace mc {
 
-plat::LOGFONTA PageFontRecord();
+plat::LOGFONTA PageFontRecord(const char* template_path);
 
 }  // namespace mc
 

@@ -1,5 +1,5 @@
 // The labels printed before each value of the cover page: string resources of the label library
-// (store/process_values.h LabelLibrary()), looked up by number each time a line is composed.
+// (the run's labels module), looked up by number each time a line is composed.
 //
 //   2726  sender line 1, receiver first column    2730  sender line 5, receiver second column
 //   2727  sender line 3                           2731  sender line 6
@@ -22,7 +22,7 @@ using LabelText = char[kLabelSize];
 
 // Loads label `id` into `label`, cut to its first 127 characters. A label that cannot be loaded
 // (no library, no such string) is empty; the line it starts is drawn all the same.
-void LoadLabel(plat::UINT id, LabelText& label);
+void LoadLabel(plat::HMODULE labels, plat::UINT id, LabelText& label);
 
 }  // namespace mc
 

@@ -5,7 +5,6 @@
 
 #include "platform/platform.h"
 #include "store/narrow_text.h"
-#include "store/process_values.h"
 
 namespace mc {
 namespace {
@@ -17,24 +16,24 @@ void LineKeyName(std::int32_t line, std::string_view coordinate, TemplateValue& 
   JoinText(out, sizeof out, {"LINE", number, "_", coordinate});
 }
 
-std::int32_t ReadLineCoordinate(const char* section, std::int32_t line,
+std::int32_t ReadLineCoordinate(const char* template_path, const char* section, std::int32_t line,
                                 std::string_view coordinate) {
   TemplateValue key;
   LineKeyName(line, coordinate, key);
-  return ReadTemplateInt(section, key);
+  return ReadTemplateInt(template_path, section, key);
 }
 
 }  // namespace
 
-void ReadTemplateText(const char* section, const char* key, const char* fallback,
-                      TemplateValue& out) {
+void ReadTemplateText(const char* template_path, const char* section, const char* key,
+                      const char* fallback, TemplateValue& out) {
   out[0] = '\0';
-  plat::GetPrivateProfileStringA(section, key, fallback, out, sizeof out, LayoutTemplate());
+  plat::GetPrivateProfileStringA(section, key, fallback, out, sizeof out, template_path);
   out[sizeof out - 1] = '\0';
 }
 
-std::int32_t ReadTemplateInt(const char* section, const char* key) {
-  return static_cast<std::int32_t>(plat::GetPrivateProfileIntA(section, key, 0, LayoutTemplate()));
+std::int32_t ReadTemplateInt(const char* template_path, const char* section, const char* key) {
+  return static_cast<std::int32_t>(plat::GetPrivateProfileIntA(section, key, 0, template_path));
 }
 
 void StyleSectionName(std::int16_t style, TemplateValue& out) {
@@ -43,17 +42,17 @@ void StyleSectionName(std::int16_t style, TemplateValue& out) {
   JoinText(out, sizeof out, {"STYLE", number});
 }
 
-TemplateLine ReadTemplateLine(const char* section, std::int32_t line) {
+TemplateLine ReadTemplateLine(const char* template_path, const char* section, std::int32_t line) {
   TemplateLine result{};
-  result.start_x = ReadLineCoordinate(section, line, "SX");
-  result.start_y = ReadLineCoordinate(section, line, "SY");
-  result.end_x = ReadLineCoordinate(section, line, "EX");
-  result.end_y = ReadLineCoordinate(section, line, "EY");
+  result.start_x = ReadLineCoordinate(template_path, section, line, "SX");
+  result.start_y = ReadLineCoordinate(template_path, section, line, "SY");
+  result.end_x = ReadLineCoordinate(template_path, section, line, "EX");
+  result.end_y = ReadLineCoordinate(template_path, section, line, "EY");
   return result;
 }
 
-std::int32_t ReadTemplateLineCount(const char* section) {
-  return std::min(ReadTemplateInt(section, "LINE_COUNT"), kMaxTemplateLines);
+std::int32_t ReadTemplateLineCount(const char* template_path, const char* section) {
+  return std::min(ReadTemplateInt(template_path, section, "LINE_COUNT"), kMaxTemplateLines);
 }
 
 }  // namespace mc

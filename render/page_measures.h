@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "store/process_values.h"
+#include "render/page_metrics.h"
 
 namespace mc {
 

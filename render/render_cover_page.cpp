@@ -12,10 +12,7 @@
 #include "render/int32_arithmetic.h"
 #include "render/layout_template.h"
 #include "render/page_measures.h"
-#include "render/text_block_table.h"
-#include "store/front_end_text.h"
 #include "store/narrow_text.h"
-#include "store/process_values.h"
 
 namespace mc {
 namespace {
@@ -28,16 +25,18 @@ struct Point {
   std::int32_t y;
 };
 
-// What one page is drawn with.
+// What one page is drawn with: read only, the font record among it (each font is made from a
+// copy of it with its own height and weight).
 struct Page {
   plat::HDC dc;
+  const CoverRun& run;
   const PageMetrics& metrics;
   std::int32_t grid_unit;
   const char* style_section;
-  plat::LOGFONTA& font;
+  plat::LOGFONTA font;
 };
 
-plat::HGDIOBJ MakeFont(plat::LOGFONTA& font, std::int32_t height, plat::LONG weight) {
+plat::HGDIOBJ MakeFont(plat::LOGFONTA font, std::int32_t height, plat::LONG weight) {
   font.lfHeight = height;
   font.lfWeight = weight;
   return plat::CreateFontIndirectA(&font);
@@ -61,14 +60,15 @@ void DrawTitleBox(plat::HDC dc, std::int32_t left, std::int32_t top, const plat:
 // style; returns the anchor: the title's x and its bottom.
 Point DrawTitle(const Page& page) {
   const char* section = page.style_section;
+  const char* layout = page.run.template_path;
   Point anchor{};
   {
-    const std::int32_t font_size = ReadTemplateInt(section, "TITLE_FONTSIZE");
-    GdiObject font(MakeFont(page.font, Mul32(font_size, page.grid_unit), plat::FW_BOLD));
+    const std::int32_t font_size = ReadTemplateInt(layout, section, "TITLE_FONTSIZE");
+    GdiHandle font(MakeFont(page.font, Mul32(font_size, page.grid_unit), plat::FW_BOLD));
     Selection selected(page.dc, font.get());
 
     TemplateValue align;
-    ReadTemplateText(section, "ALIGN", "LEFT", align);
+    ReadTemplateText(layout, section, "ALIGN", "LEFT", align);
     const bool centred = plat::lstrcmpA(align, "CENTER") == 0;
     std::int32_t x = 0;
     if (centred) {
@@ -76,15 +76,15 @@ Point DrawTitle(const Page& page) {
       x = page.metrics.PageWidth / 2;
     } else {
       plat::SetTextAlign(page.dc, plat::TA_LEFT);
-      x = Mul32(ReadTemplateInt(section, "TITLE_X"), page.grid_unit);
+      x = Mul32(ReadTemplateInt(layout, section, "TITLE_X"), page.grid_unit);
     }
 
     TemplateValue title;
-    ReadTemplateText(section, "TITLE_STRING", "FAX", title);
+    ReadTemplateText(layout, section, "TITLE_STRING", "FAX", title);
     const auto length = static_cast<std::int32_t>(BoundedLength(title, sizeof title));
     const plat::SIZE extent = Extent(page.dc, title, length);
-    const std::int32_t y = Mul32(ReadTemplateInt(section, "TITLE_Y"), page.grid_unit);
-    if (ReadTemplateInt(section, "RECTANGLE") != 0) {
+    const std::int32_t y = Mul32(ReadTemplateInt(layout, section, "TITLE_Y"), page.grid_unit);
+    if (ReadTemplateInt(layout, section, "RECTANGLE") != 0) {
       DrawTitleBox(page.dc, centred ? Sub32(x, extent.cx / 2) : x, y, extent);
     }
     plat::TextOutA(page.dc, x, y, title, length);
@@ -103,9 +103,9 @@ std::int32_t LineCoordinate(std::int32_t value, std::int32_t grid_unit, std::int
 // The style's ruled lines with the pen selected; returns the anchor: the start of the last line,
 // or `anchor` unchanged when the style has none.
 Point DrawTemplateLines(const Page& page, Point anchor) {
-  const std::int32_t count = ReadTemplateLineCount(page.style_section);
+  const std::int32_t count = ReadTemplateLineCount(page.run.template_path, page.style_section);
   for (std::int32_t i = 1; i <= count; ++i) {
-    const TemplateLine line = ReadTemplateLine(page.style_section, i);
+    const TemplateLine line = ReadTemplateLine(page.run.template_path, page.style_section, i);
     const std::int32_t width = page.metrics.PageWidth;
     const std::int32_t height = page.metrics.PageHeight;
     const Point start{LineCoordinate(line.start_x, page.grid_unit, width),
@@ -128,7 +128,7 @@ void DrawFooterRule(const Page& page, std::int32_t margin, std::int32_t footer_y
 
 // The template lines and the footer rule, with the rule pen made, selected and deleted here.
 Point DrawRules(const Page& page, Point anchor, std::int32_t margin, std::int32_t footer_y) {
-  GdiObject pen(plat::CreatePen(plat::PS_SOLID, Mul32(2, page.metrics.PenUnit), kBlack));
+  GdiHandle pen(plat::CreatePen(plat::PS_SOLID, Mul32(2, page.metrics.PenUnit), kBlack));
   Selection selected(page.dc, pen.get());
   anchor = DrawTemplateLines(page, anchor);
   DrawFooterRule(page, margin, footer_y);
@@ -230,8 +230,9 @@ std::int32_t DrawWrappedLines(plat::HDC dc, std::span<const std::string_view> li
 // front end asks for it. The lines stop where the receiver row and the date line still fit above
 // the footer rule; with no room across at all the extra lines are left out. Returns the height
 // the lines under the anchor's y take (0 without them).
-std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point anchor) {
-  GdiObject font(
+std::int32_t DrawComment(const Page& page, Point anchor) {
+  const JobSettings settings = page.run.settings();
+  GdiHandle font(
       MakeFont(page.font, CommentFontHeight(settings.Style(), page.grid_unit), plat::FW_NORMAL));
   Selection selected(page.dc, font.get());
   const std::string_view comment = settings.Comment();
@@ -243,13 +244,13 @@ std::int32_t DrawComment(const Page& page, const JobSettings& settings, Point an
   const std::int32_t room = centred ? Sub32(page.metrics.PageWidth, Mul32(2, margin))
                                     : Sub32(Sub32(page.metrics.PageWidth, x), margin);
   const std::int32_t comment_y = Sub32(anchor.y, extent.cy);
-  const bool wraps = CommentWraps() && room > 0;
+  const bool wraps = page.run.comment_wraps && room > 0;
   if (!wraps) plat::TextOutA(page.dc, x, comment_y, comment.data(), length);
   if (room <= 0) return 0;
 
   std::vector<std::string_view> lines;
   if (wraps) lines.push_back(comment);
-  for (const std::string& line : ExtraCommentLines()) lines.emplace_back(line);
+  for (const std::string& line : page.run.extra_comment_lines) lines.emplace_back(line);
   if (lines.empty()) return 0;
   const std::int32_t footer_y = Sub32(page.metrics.PageHeight, Mul32(21, page.grid_unit));
   const WrapArea area{x, room, wraps ? comment_y : anchor.y,
@@ -267,49 +268,49 @@ struct BlockPlaces {
 };
 
 // The text blocks in the body font (made, selected and deleted here), each under its switch.
-void DrawTextBlocks(const Page& page, const JobSettings& settings, const BlockPlaces& at,
-                    std::int16_t receiver_index, const char* printer_name) {
-  GdiObject font(MakeFont(page.font, BodyFontHeight(page.grid_unit), plat::FW_BOLD));
+void DrawTextBlocks(const Page& page, const TextBlockTable& blocks, const BlockPlaces& at,
+                    std::int16_t receiver_index) {
+  GdiHandle font(MakeFont(page.font, BodyFontHeight(page.grid_unit), plat::FW_BOLD));
   Selection selected(page.dc, font.get());
   const std::int32_t line_height = Extent(page.dc, "Get String Height", 1).cy;
-  const TextBlockTable& blocks = TextBlocks();
+  const JobSettings settings = page.run.settings();
   if (settings.DateOn()) {
-    blocks.date_line(page.dc, at.margin, at.footer_y, at.second_column_x, line_height, settings);
+    blocks.date_line(page.dc, at.margin, at.footer_y, at.second_column_x, line_height, page.run);
   }
   if (settings.SenderOn()) {
-    blocks.sender_block(page.dc, at.margin, at.footer_y, at.second_column_x, line_height, settings);
+    blocks.sender_block(page.dc, at.margin, at.footer_y, at.second_column_x, line_height, page.run);
   }
   const std::int32_t receiver_count = settings.ReceiverCount();
   if (settings.ReceiversOn() && receiver_count > 0) {
     blocks.receiver_list(page.dc, at.margin, Add32(at.anchor.y, line_height), at.second_column_x,
-                         line_height, receiver_count, receiver_index, printer_name);
+                         line_height, page.run, receiver_count, receiver_index);
   }
 }
 
 }  // namespace
 
-void RenderCoverPage(plat::HDC dc, const JobSettings& settings, std::int16_t receiver_index,
-                     const char* printer_name) {
-  const PageMetrics metrics = CurrentPageMetrics();
+void RenderCoverPage(plat::HDC dc, const CoverRun& run, std::int16_t receiver_index,
+                     const TextBlockTable& blocks) {
+  const PageMetrics& metrics = run.metrics;
   if (metrics.Rows <= 0 || metrics.Columns <= 0) return;
   const std::int32_t grid_unit = GridUnitOf(metrics);
+  const JobSettings settings = run.settings();
 
   plat::SetBkMode(dc, plat::TRANSPARENT);
   plat::SetTextColor(dc, kBlack);
-  plat::LOGFONTA font = PageFontRecord();
+  const plat::LOGFONTA font = PageFontRecord(run.template_path);
   TemplateValue style_section;
   StyleSectionName(settings.Style(), style_section);
-  const Page page{dc, metrics, grid_unit, style_section, font};
+  const Page page{dc, run, metrics, grid_unit, style_section, font};
 
   const std::int32_t margin = Mul32(15, grid_unit);
   const std::int32_t footer_y = Sub32(metrics.PageHeight, Mul32(21, grid_unit));
   Point anchor = DrawTitle(page);
   anchor = DrawRules(page, anchor, margin, footer_y);
-  if (settings.CommentOn()) anchor.y = Add32(anchor.y, DrawComment(page, settings, anchor));
+  if (settings.CommentOn()) anchor.y = Add32(anchor.y, DrawComment(page, anchor));
   plat::SetTextAlign(dc, plat::TA_LEFT);
-  DrawTextBlocks(page, settings, {margin, footer_y, metrics.PageWidth / 2, anchor}, receiver_index,
-                 printer_name);
-  if (settings.LogoOn()) DrawLogo(dc, settings, metrics);
+  DrawTextBlocks(page, blocks, {margin, footer_y, metrics.PageWidth / 2, anchor}, receiver_index);
+  if (settings.LogoOn()) DrawLogo(dc, run);
 }
 
 }  // namespace mc

@@ -8,11 +8,11 @@
 // and top, the text colour black, the background mode TRANSPARENT (unless a text block changed
 // it) and, after a boxed title, the stock black brush.
 //
-// A front end's extra comment lines (store/front_end_text.h) go below the comment line, wrapped at
-// blanks to the page (and the comment line with them when the front end asks for that), and the
-// receiver list moves down by their height. They stop where the receiver row and the date line
-// still fit above the footer rule, the last line ending with "..." when text is left over; with
-// no room across at all they are left out. Without them nothing changes.
+// A front end's extra comment lines (the run's extra_comment_lines) go below the comment line,
+// wrapped at blanks to the page (and the comment line with them when the run's comment_wraps is
+// set), and the receiver list moves down by their height. They stop where the receiver row and the
+// date line still fit above the footer rule, the last line ending with "..." when text is left
+// over; with no room across at all they are left out. Without them nothing changes.
 //
 // Page metrics whose Rows or Columns are not positive give no layout grid: the page is left
 // blank.
@@ -22,14 +22,15 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "store/job_settings.h"
+#include "render/cover_run.h"
+#include "render/text_block_table.h"
 
 namespace mc {
 
-// `receiver_index` is 1..ReceiverCount for a page per receiver, -1 for a page listing all;
-// it and `printer_name` are handed on to the receiver list.
-void RenderCoverPage(plat::HDC dc, const JobSettings& settings, std::int16_t receiver_index,
-                     const char* printer_name);
+// `receiver_index` is 1..ReceiverCount for a page per receiver, -1 for a page listing all; it is
+// handed on to the receiver list. The text blocks are drawn by the functions of `blocks`.
+void RenderCoverPage(plat::HDC dc, const CoverRun& run, std::int16_t receiver_index,
+                     const TextBlockTable& blocks = kTextBlocks);
 
 }  // namespace mc
 

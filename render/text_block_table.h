@@ -1,6 +1,6 @@
 // The text blocks as the page renderer reaches them: one table of the three functions of
-// render/text_blocks.h. A test replaces entries (and puts them back) to see how the renderer
-// calls them.
+// render/text_blocks.h. The program draws with kTextBlocks; a test hands the renderer a table of
+// its own to see how the renderer calls them.
 #ifndef MAKECOVER_RENDER_TEXT_BLOCK_TABLE_H_
 #define MAKECOVER_RENDER_TEXT_BLOCK_TABLE_H_
 
@@ -14,8 +14,7 @@ struct TextBlockTable {
   decltype(&DrawReceiverList) receiver_list;
 };
 
-// The table in use; it holds the functions of render/text_blocks.h unless a test changed it.
-TextBlockTable& TextBlocks();
+inline constexpr TextBlockTable kTextBlocks{&DrawDateLine, &DrawSenderBlock, &DrawReceiverList};
 
 }  // namespace mc
 

@@ -5,9 +5,7 @@
 
 #include "render/int32_arithmetic.h"
 #include "render/label_string.h"
-#include "store/front_end_text.h"
 #include "store/narrow_text.h"
-#include "store/process_values.h"
 #include "store/receiver_list.h"
 
 namespace mc {
@@ -32,10 +30,11 @@ constexpr SenderLine kSenderLines[] = {
 // Composes `format` ("%s" for the label, then for each value) into a line of `room` bytes, cut
 // there when it is longer, and draws it at x, y.
 template <std::size_t room>
-void DrawLabelledLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::string_view format,
-                      plat::UINT id, std::string_view value, std::string_view second_value = {}) {
+void DrawLabelledLine(plat::HDC dc, plat::HMODULE labels, std::int32_t x, std::int32_t y,
+                      std::string_view format, plat::UINT id, std::string_view value,
+                      std::string_view second_value = {}) {
   LabelText label;
-  LoadLabel(id, label);
+  LoadLabel(labels, id, label);
   char line[room];
   const std::size_t length = FormatText(line, room, format, {label, value, second_value});
   plat::TextOutA(dc, x, y, line, static_cast<int>(length));
@@ -55,20 +54,22 @@ void FormatMoment(DateTimeFormatter format, const plat::SYSTEMTIME& moment,
 
 // One receiver row at y: label 2726 and the first field at x, label 2730 and the second field
 // at the second column's x, each after two blanks.
-void DrawReceiverRow(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                     PartyBytes record) {
-  DrawLabelledLine<kReceiverLineSize>(dc, x, y, "  %s %s", kLabel2726,
+void DrawReceiverRow(plat::HDC dc, plat::HMODULE labels, std::int32_t x, std::int32_t y,
+                     std::int32_t second_column_x, PartyBytes record) {
+  DrawLabelledLine<kReceiverLineSize>(dc, labels, x, y, "  %s %s", kLabel2726,
                                       ReadText(record, party::kEntry2726));
-  DrawLabelledLine<kReceiverLineSize>(dc, second_column_x, y, "  %s %s", kLabel2730,
+  DrawLabelledLine<kReceiverLineSize>(dc, labels, second_column_x, y, "  %s %s", kLabel2730,
                                       ReadText(record, party::kEntry2730));
 }
 
 }  // namespace
 
 void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
-                  std::int32_t line_height, const JobSettings&) {
-  if (const char* fixed = FixedDateText(); fixed[0] != '\0') {
-    DrawLabelledLine<kDateLineSize>(dc, x, Sub32(y, line_height), "%s %s", kLabel2839, fixed);
+                  std::int32_t line_height, const CoverRun& run) {
+  if (const std::string_view fixed = run.fixed_date_text;
+      !fixed.empty() && fixed.size() < kDateTimeSize) {
+    DrawLabelledLine<kDateLineSize>(dc, run.labels, x, Sub32(y, line_height), "%s %s", kLabel2839,
+                                    fixed);
     return;
   }
   plat::SYSTEMTIME now{};
@@ -77,41 +78,42 @@ void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
   FormatMoment(&plat::GetDateFormatA, now, date);
   char time[kDateTimeSize];
   FormatMoment(&plat::GetTimeFormatA, now, time);
-  DrawLabelledLine<kDateLineSize>(dc, x, Sub32(y, line_height), "%s %s %s", kLabel2839, date, time);
+  DrawLabelledLine<kDateLineSize>(dc, run.labels, x, Sub32(y, line_height), "%s %s %s", kLabel2839,
+                                  date, time);
 }
 
 void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
-                     std::int32_t line_height, const JobSettings& settings) {
+                     std::int32_t line_height, const CoverRun& run) {
+  const JobSettings settings = run.settings();
   std::int32_t line_y = y;
   for (const SenderLine& line : kSenderLines) {
-    DrawLabelledLine<kSenderLineSize>(dc, x, line_y, "%s %s", line.label,
+    DrawLabelledLine<kSenderLineSize>(dc, run.labels, x, line_y, "%s %s", line.label,
                                       ReadText(settings.Sender(), line.field));
     line_y = Add32(line_y, line_height);
   }
 }
 
 void DrawReceiverList(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                      std::int32_t line_height, std::int32_t receiver_count,
-                      std::int16_t receiver_index, const char* printer_name) {
+                      std::int32_t line_height, const CoverRun& run, std::int32_t receiver_count,
+                      std::int16_t receiver_index) {
   plat::SetBkMode(dc, plat::OPAQUE);
-  const std::optional<ReceiverList> list = LoadReceiverList(printer_name, receiver_count);
-  if (!list) return;
-  if (receiver_index == -1 && receiver_count > CurrentPageMetrics().ListingLimit) {
+  if (run.receivers == nullptr) return;
+  const bool too_many = receiver_index == -1 && receiver_count > run.metrics.ListingLimit;
+  const bool own_row = receiver_index >= 1 && receiver_index <= receiver_count;
+  const std::int32_t first = own_row ? receiver_index : 1;
+  const std::int32_t count = too_many ? 0 : own_row ? 1 : receiver_index == -1 ? receiver_count : 0;
+  const std::optional<ReceiverRows> rows = run.receivers->Read(receiver_count, first, count);
+  if (!rows) return;
+  if (too_many) {
     LabelText message;
-    LoadLabel(kLabel2888, message);
+    LoadLabel(run.labels, kLabel2888, message);
     plat::TextOutA(dc, x, y, message, static_cast<int>(BoundedLength(message, kLabelSize)));
     return;
   }
-  if (receiver_index != -1) {
-    // A page of its own receiver; a number outside the list draws no row.
-    if (const std::optional<PartyBytes> record = list->Record(receiver_index)) {
-      DrawReceiverRow(dc, x, y, second_column_x, *record);
-    }
-    return;
-  }
+  // A page of its own receiver draws its row at y; a page listing all, one row per receiver.
   std::int32_t row_y = y;
-  for (std::int32_t number = 1; number <= list->Count(); ++number) {
-    DrawReceiverRow(dc, x, row_y, second_column_x, *list->Record(number));
+  for (std::int32_t number = rows->first(); number < rows->first() + rows->count(); ++number) {
+    DrawReceiverRow(dc, run.labels, x, row_y, second_column_x, rows->Record(number));
     row_y = Add32(row_y, line_height);
   }
 }

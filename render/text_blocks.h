@@ -1,24 +1,26 @@
 // The text blocks of a cover page, drawn in the body font the renderer has selected, with the
 // alignment left and top and the text colour black. Each takes the device context, then x, y,
-// the second column's x and the line height in device pixels. Every line is a label of the
-// label library (render/label_string.h) and its values, drawn with one TextOutA.
+// the second column's x and the line height in device pixels, and the run (render/cover_run.h).
+// Every line is a label of the run's label library (render/label_string.h) and its values, drawn
+// with one TextOutA.
 //
 //   DrawDateLine: "<label 2839> <date> <time>" at x, one line height above y: the local time
 //     read once, the short date and the full time of the system's default locale. A date or time
 //     that cannot be formatted is empty. The line holds 255 characters; a longer one is cut.
-//     A front end's fixed date text (store/front_end_text.h) stands in for the date and time.
+//     The run's fixed date text, when a front end gave one, stands in for the date and time.
 //   DrawSenderBlock: six lines "<label> <field>" of the sender's record, line k at y + k line
 //     heights, in the order 2726, 2728, 2727, 2729, 2730, 2731; an empty field leaves its label
 //     and one blank.
 //   DrawReceiverList: sets the background mode to OPAQUE first (and leaves it so), then reads the
-//     printer's receiver list file (store/receiver_list.h). A file that is missing or whose
-//     record count is not `receiver_count` draws nothing. A page that lists all
-//     (`receiver_index` -1) of more than the page metrics' ListingLimit receivers gets label 2888
-//     alone at x, y; otherwise each receiver gets a row, the k-th (from 0) at y + k line heights,
-//     or the page's own receiver (`receiver_index` 1 to `receiver_count`) one row at y; a number
-//     outside the list draws no row. A row is "  <label 2726> <Entry2726>" at x and
-//     "  <label 2730> <Entry2730>" at the second column's x. Each holds 127 characters: a long
-//     label and a long entry are cut there, so the row keeps its start.
+//     run's receiver list afresh (store/receiver_list.h): its size, and the records this page
+//     draws. A list that is missing or whose record count is not `receiver_count` draws nothing,
+//     nor does a page whose records cannot all be read. A page that lists all (`receiver_index`
+//     -1) of more than the page metrics' ListingLimit receivers gets label 2888 alone at x, y
+//     (no record is read); otherwise each receiver gets a row, the k-th (from 0) at y + k line
+//     heights, or the page's own receiver (`receiver_index` 1 to `receiver_count`) one row at y,
+//     its record alone read; a number outside the list draws no row. A row is "  <label 2726>
+//     <Entry2726>" at x and "  <label 2730> <Entry2730>" at the second column's x. Each holds 127
+//     characters: a long label and a long entry are cut there, so the row keeps its start.
 // A label that cannot be loaded is empty, so its line starts with the blank after it.
 #ifndef MAKECOVER_RENDER_TEXT_BLOCKS_H_
 #define MAKECOVER_RENDER_TEXT_BLOCKS_H_
@@ -26,19 +28,19 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "store/job_settings.h"
+#include "render/cover_run.h"
 
 namespace mc {
 
 void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                  std::int32_t line_height, const JobSettings& settings);
+                  std::int32_t line_height, const CoverRun& run);
 
 void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                     std::int32_t line_height, const JobSettings& settings);
+                     std::int32_t line_height, const CoverRun& run);
 
 void DrawReceiverList(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                      std::int32_t line_height, std::int32_t receiver_count,
-                      std::int16_t receiver_index, const char* printer_name);
+                      std::int32_t line_height, const CoverRun& run, std::int32_t receiver_count,
+                      std::int16_t receiver_index);
 
 }  // namespace mc
 

@@ -27,10 +27,13 @@
 //     2002      2  reserved
 //   total 2004
 //
-// The record is the file's bytes exactly as read; JobSettings is a view of them.
+// JobSettings reads a record's bytes and changes none of them; JobRecord holds a record of its
+// own, the file's bytes exactly as read, and is the one place that changes fields of it.
 #ifndef MAKECOVER_STORE_JOB_SETTINGS_H_
 #define MAKECOVER_STORE_JOB_SETTINGS_H_
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -69,11 +72,12 @@ static_assert(kLogoPath.offset + kLogoPath.width == kCommentOn);
 static_assert(kComment.offset + kComment.width == kPagePerReceiver);
 }  // namespace job
 
+// A read-only view of a record's fields.
 class JobSettings {
  public:
-  explicit JobSettings(std::span<std::uint8_t, kJobSettingsSize> bytes) : bytes_(bytes) {}
+  explicit JobSettings(std::span<const std::uint8_t, kJobSettingsSize> bytes) : bytes_(bytes) {}
 
-  std::span<std::uint8_t, kJobSettingsSize> bytes() const { return bytes_; }
+  std::span<const std::uint8_t, kJobSettingsSize> bytes() const { return bytes_; }
 
   std::int16_t PaperWidth() const { return Int(job::kPaperWidth); }
   std::int16_t PaperLength() const { return Int(job::kPaperLength); }
@@ -98,13 +102,28 @@ class JobSettings {
   std::int16_t YResolution() const { return Int(job::kYResolution); }
   std::int16_t PaperSize() const { return Int(job::kPaperSize); }
 
-  // The only fields the print loop may change in the loaded copy.
-  void SetPaperWidth(std::int16_t value) const { WriteInt16(bytes_, job::kPaperWidth, value); }
-  void SetPaperLength(std::int16_t value) const { WriteInt16(bytes_, job::kPaperLength, value); }
-
  private:
   std::int16_t Int(std::size_t offset) const { return ReadInt16(bytes_, offset); }
-  std::span<std::uint8_t, kJobSettingsSize> bytes_;
+  std::span<const std::uint8_t, kJobSettingsSize> bytes_;
+};
+
+// A job settings record of its own (all zeros until given bytes): read through settings(),
+// changed only where the print loop completes the paper.
+class JobRecord {
+ public:
+  JobRecord() = default;
+  explicit JobRecord(std::span<const std::uint8_t, kJobSettingsSize> bytes) {
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin());
+  }
+
+  JobSettings settings() const { return JobSettings(bytes_); }
+  std::span<const std::uint8_t, kJobSettingsSize> bytes() const { return bytes_; }
+
+  void SetPaperWidth(std::int16_t value) { WriteInt16(bytes_, job::kPaperWidth, value); }
+  void SetPaperLength(std::int16_t value) { WriteInt16(bytes_, job::kPaperLength, value); }
+
+ private:
+  std::array<std::uint8_t, kJobSettingsSize> bytes_{};
 };
 
 // The settings are usable when the file was read, has exactly 2004 bytes and its Style is not

@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "store/program_key.h"
 #include "store/registry_values.h"
 
 namespace mc {
 
-OutputFileName MakeOutputFileName() {
+OutputFileName MakeOutputFileName(const char* program_key) {
   OutputFileName name(static_cast<char*>(plat::malloc(kCoverPageFileNameSize)));
   if (!name) return name;
   std::memset(name.get(), 0, kCoverPageFileNameSize);
@@ -23,14 +22,14 @@ OutputFileName MakeOutputFileName() {
     std::memset(name.get(), 0, kCoverPageFileNameSize);
   }
   name[kCoverPageFileNameSize - 1] = '\0';
-  WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kCurrentCoverPageFilesName,
+  WriteBinaryValue(plat::HKEY_CURRENT_USER, program_key, kCurrentCoverPageFilesName,
                    reinterpret_cast<const plat::BYTE*>(name.get()), kCoverPageFileNameSize);
   return name;
 }
 
-void ClearCoverPageFileName() {
+void ClearCoverPageFileName(const char* program_key) {
   const plat::BYTE zeros[kCoverPageFileNameSize] = {};
-  WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kCurrentCoverPageFilesName, zeros,
+  WriteBinaryValue(plat::HKEY_CURRENT_USER, program_key, kCurrentCoverPageFilesName, zeros,
                    kCoverPageFileNameSize);
 }
 

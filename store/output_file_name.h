@@ -15,13 +15,13 @@ using OutputFileName = std::unique_ptr<char[], FreeDeleter>;
 
 // A new unique, empty "CP_XXXX.tmp" file in the user's temporary folder: its full path in a
 // zeroed 260-byte block, also stored whole (name and trailing zeros) as
-// CurrentCoverPageFilesName under the ProgramKey. Null when no memory can be had (then nothing
+// CurrentCoverPageFilesName under `program_key`. Null when no memory can be had (then nothing
 // is made or published). When the system cannot make a name, the block stays all zeros and 260
 // zero bytes are published.
-OutputFileName MakeOutputFileName();
+OutputFileName MakeOutputFileName(const char* program_key);
 
 // Sets CurrentCoverPageFilesName to 260 zero bytes (the value is kept, never deleted).
-void ClearCoverPageFileName();
+void ClearCoverPageFileName(const char* program_key);
 
 }  // namespace mc
 

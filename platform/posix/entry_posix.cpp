@@ -21,8 +21,14 @@ int main(int argc, char** argv) {
     tail += argv[i];
   }
   constexpr int kShowNormal = 1;
-  const int exit_code =
-      MakeCoverMain(plat::posix::ProgramInstance(), nullptr, tail.data(), kShowNormal);
+  // The seam's calls never throw (posix/call_guard.h); should anything else, the program still
+  // ends as it always does, with 0 and nothing printed, its guard and pages undone on the way.
+  int exit_code = 0;
+  try {
+    exit_code = MakeCoverMain(plat::posix::ProgramInstance(), nullptr, tail.data(), kShowNormal);
+  } catch (...) {
+    exit_code = 0;
+  }
   // The run has deleted its device contexts and fonts: give the font libraries' process-wide
   // caches back, so that a leak checker sees every byte returned.
   plat::posix::RealizedFont::ReleaseAll();

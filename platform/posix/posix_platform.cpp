@@ -5,6 +5,7 @@
 #include "platform/posix/advapi32/process_token.h"
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/call_guard.h"
 #include "platform/posix/gdi32/gdi_drawing.h"
 #include "platform/posix/gdi32/gdi_objects.h"
 #include "platform/posix/gdi32/gdi_text.h"
@@ -28,8 +29,10 @@ namespace {
 
 class PosixPlatform final : public Platform {
  public:
-#define MC_POSIX_CALL(ret, name, params, args) \
-  ret name params override { return posix::name args; }
+#define MC_POSIX_CALL(ret, name, params, args)                                             \
+  ret name params override {                                                               \
+    return posix::Guarded<ret>(#name, posix::DcOf args, [&] { return posix::name args; }); \
+  }
   MC_PLATFORM_CALLS(MC_POSIX_CALL)
 #undef MC_POSIX_CALL
 };

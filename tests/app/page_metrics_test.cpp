@@ -1,4 +1,4 @@
-#include "app/page_metrics.h"
+#include "render/page_metrics.h"
 
 #include <gtest/gtest.h>
 

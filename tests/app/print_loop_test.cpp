@@ -7,12 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/devmode_fields.h"
-#include "app/page_metrics.h"
+#include "render/page_metrics.h"
 #include "store/program_key.h"
 #include "store/registry_values.h"
 #include "tests/support/job_file.h"
@@ -24,16 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr char kFax1Key[] = "SoftWare\\ORVEL\\Fax1";
+
 std::string PublishedName() {
-  HeapBlock value = ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(),
-                                    kCurrentCoverPageFilesName, kCoverPageFileNameSize);
+  HeapBlock value = ReadBinaryValue(plat::HKEY_CURRENT_USER, kFax1Key, kCurrentCoverPageFilesName,
+                                    kCoverPageFileNameSize);
   return std::string(reinterpret_cast<const char*>(value.get()),
                      strnlen(reinterpret_cast<const char*>(value.get()), kCoverPageFileNameSize));
 }
 
 bool PublishedIsAllZeros() {
-  HeapBlock value = ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(),
-                                    kCurrentCoverPageFilesName, kCoverPageFileNameSize);
+  HeapBlock value = ReadBinaryValue(plat::HKEY_CURRENT_USER, kFax1Key, kCurrentCoverPageFilesName,
+                                    kCoverPageFileNameSize);
   return std::all_of(value.get(), value.get() + kCoverPageFileNameSize,
                      [](std::uint8_t b) { return b == 0; });
 }
@@ -113,23 +116,22 @@ struct Watch : plat::PlatformWrapper {
 
 class PrintLoopTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(SetProgramKey("Fax1"));
-    SetPageMetrics(PageMetrics{});
-  }
-
   void AddFax1(const std::string& extra = "") {
     mctest::AddPrinter(root_.path(), "Fax1", "records", extra);
   }
 
-  // Runs the loop on `job` under `watch` and returns the records of every spooled page file.
+  // Runs the loop on a run of `job` for the printer Fax1 under `watch`; the run is kept in run_.
   void Run(const mctest::Job& job, Watch& watch) {
-    bytes_ = job.Bytes();
-    const JobSettings settings(
-        std::span<std::uint8_t, kJobSettingsSize>(bytes_.data(), bytes_.size()));
+    const std::vector<std::uint8_t> bytes = job.Bytes();
+    run_ = std::make_unique<CoverRun>();
+    run_->job =
+        JobRecord(std::span<const std::uint8_t, kJobSettingsSize>(bytes.data(), bytes.size()));
+    run_->printer_name = "Fax1";
+    ASSERT_TRUE(FormProgramKey("Fax1", run_->program_key));
     plat::ScopedPlatform scoped(watch);
-    RunPrintLoop("Fax1", settings);
+    RunPrintLoop(*run_);
   }
+  const PageMetrics& Metrics() const { return run_->metrics; }
 
   std::vector<fs::path> TempFiles(const std::string& suffix) const {
     return mctest::FilesEndingWith(root_ / "Temp", suffix);
@@ -151,7 +153,7 @@ class PrintLoopTest : public ::testing::Test {
   }
 
   mctest::TempRoot root_;
-  std::vector<std::uint8_t> bytes_;
+  std::unique_ptr<CoverRun> run_;
 };
 
 TEST_F(PrintLoopTest, WorkedMetricsReachThePage) {
@@ -173,7 +175,7 @@ TEST_F(PrintLoopTest, WorkedMetricsReachThePage) {
     job.y_resolution = c.resolution;
     Watch watch(plat::DefaultPlatform());
     Run(job, watch);
-    const PageMetrics& m = CurrentPageMetrics();
+    const PageMetrics& m = Metrics();
     EXPECT_EQ(m.PageWidth, c.width);
     EXPECT_EQ(m.PageHeight, c.height);
     EXPECT_EQ(m.Columns, c.columns);
@@ -275,7 +277,7 @@ TEST_F(PrintLoopTest, NoPageWithoutPrinterSettingsOrPaperSize) {
     Run(job, watch);
     EXPECT_EQ(watch.dcs_created, 0);
     EXPECT_EQ(watch.docs, 0);
-    EXPECT_EQ(CurrentPageMetrics().PageWidth, 0);
+    EXPECT_EQ(Metrics().PageWidth, 0);
   }
 }
 
@@ -302,8 +304,8 @@ TEST_F(PrintLoopTest, AMissingWidthComesFromTheDriverElseThePaperCode) {
     watch.merge_loses_width = c.merge_loses_width;
     Run(job, watch);
     EXPECT_EQ(watch.docs, 1);
-    EXPECT_EQ(CurrentPageMetrics().PageWidth, c.width);
-    EXPECT_EQ(CurrentPageMetrics().PageHeight, 2794 * 200 / 254);
+    EXPECT_EQ(Metrics().PageWidth, c.width);
+    EXPECT_EQ(Metrics().PageHeight, 2794 * 200 / 254);
   }
 }
 
@@ -394,7 +396,7 @@ TEST_F(PrintLoopTest, NoPageWithoutMemoryForTheSettings) {
   Run(mctest::Job{}, no_heap);
   EXPECT_EQ(no_heap.dcs_created, 0);
   EXPECT_EQ(no_heap.docs, 0);
-  EXPECT_EQ(CurrentPageMetrics().PageWidth, 0);
+  EXPECT_EQ(Metrics().PageWidth, 0);
   EXPECT_TRUE(TempFiles(".tmp").empty());
 }
 

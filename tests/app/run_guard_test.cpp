@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "store/program_key.h"
 #include "store/registry_values.h"
 #include "tests/support/temp_root.h"
 
@@ -24,8 +23,10 @@ struct LockAnswers : plat::PlatformWrapper {
   }
 };
 
+constexpr char kFax1Key[] = "SoftWare\\ORVEL\\Fax1";
+
 std::uint8_t GuardByte() {
-  return ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, 1)[0];
+  return ReadBinaryValue(plat::HKEY_CURRENT_USER, kFax1Key, kDoingCP, 1)[0];
 }
 
 // Runs of other builds find a run under way by the lock's name, so its hash part (the last 16 hex
@@ -69,13 +70,12 @@ TEST(RunGuard, LockAnswersDecideWithTheRegistryByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     mctest::TempRoot root;
-    ASSERT_TRUE(SetProgramKey("Fax1"));
-    ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, &c.found, 1));
+    ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, kFax1Key, kDoingCP, &c.found, 1));
     LockAnswers answers(plat::DefaultPlatform());
     answers.no_lock = c.no_lock;
     answers.wait_answer = c.wait_answer;
     plat::ScopedPlatform scoped(answers);
-    RunGuard guard;
+    RunGuard guard(kFax1Key);
     EXPECT_EQ(guard.Take(), c.taken);
     EXPECT_EQ(GuardByte(), c.taken ? 1 : c.found);
     guard.Release();
@@ -92,14 +92,13 @@ TEST(RunGuard, AGuardThatCannotBeSetIsNotTakenAndItsLockIsGivenUp) {
     }
   };
   mctest::TempRoot root;
-  ASSERT_TRUE(SetProgramKey("Fax1"));
   NoWrites no_writes(plat::DefaultPlatform());
-  RunGuard refused;
+  RunGuard refused(kFax1Key);
   {
     plat::ScopedPlatform scoped(no_writes);
     EXPECT_FALSE(refused.Take());
   }
-  RunGuard next;  // taken while the refused one still lives: it kept no lock
+  RunGuard next(kFax1Key);  // taken while the refused one still lives: it kept no lock
   EXPECT_TRUE(next.Take());
   EXPECT_EQ(GuardByte(), 1);
 }

@@ -66,8 +66,7 @@ class StartUpTest : public ::testing::Test {
   }
 
   std::uint8_t GuardByte() {
-    EXPECT_TRUE(SetProgramKey("Fax1"));
-    return ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, 1)[0];
+    return ReadBinaryValue(plat::HKEY_CURRENT_USER, "SoftWare\\ORVEL\\Fax1", kDoingCP, 1)[0];
   }
 
   mctest::TempRoot root_;
@@ -123,7 +122,8 @@ struct Labels : Failing {
   plat::BOOL FreeLibrary(plat::HMODULE module) override {
     freed.push_back(module);
     order.push_back("free");
-    guard_at_free.push_back(ReadBinaryValue(plat::HKEY_CURRENT_USER, ProgramKey(), kDoingCP, 1)[0]);
+    guard_at_free.push_back(
+        ReadBinaryValue(plat::HKEY_CURRENT_USER, "SoftWare\\ORVEL\\Fax1", kDoingCP, 1)[0]);
     return module != nullptr ? PlatformWrapper::FreeLibrary(module) : plat::FALSE;
   }
   int StartPage(plat::HDC dc) override {

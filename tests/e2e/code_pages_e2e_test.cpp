@@ -1,6 +1,7 @@
 // Narrow text in the code page it was written in: a template whose fonts use the Shift-JIS
 // character set (CHARSET 128) draws its Japanese title, and a job's comment in code page 1252
-// keeps its accents. The built program runs from a folder of its own beside its own template;
+// keeps its accents, also when system.ini names a code page no converter knows (read as 1252).
+// The built program runs from a folder of its own beside its own template;
 // the records printer gives each text decoded to UTF-8 with the font's character set.
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ TEST(CodePagesE2e, TitlesAndCommentsKeepTheirCharacters) {
     const char* comment;  // in the job, in the same code page
     const char* title_utf8;
     const char* comment_utf8;
+    const char* system_code_page = nullptr;  // CodePage= in system.ini; none when null
   };
   const Case cases[] = {
       {"Shift-JIS", 128, "\x93\xFA\x96\x7B FAX", "\x93\x8C\x8B\x9E", "\xE6\x97\xA5\xE6\x9C\xAC FAX",
@@ -56,6 +58,20 @@ TEST(CodePagesE2e, TitlesAndCommentsKeepTheirCharacters) {
        "T\xC3\x89L\xC3\x89"
        "FAX",
        "Caf\xC3\xA9 cr\xC3\xA8me"},  // TÉLÉFAX, Café crème
+      {"an unknown system code page", 0,
+       "T\xC9L\xC9"
+       "FAX",
+       "Caf\xE9 cr\xE8me",
+       "T\xC3\x89L\xC3\x89"
+       "FAX",
+       "Caf\xC3\xA9 cr\xC3\xA8me", "99999"},
+      {"UTF-32 as the system code page", 0,
+       "T\xC9L\xC9"
+       "FAX",
+       "Caf\xE9 cr\xE8me",
+       "T\xC3\x89L\xC3\x89"
+       "FAX",
+       "Caf\xC3\xA9 cr\xC3\xA8me", "12000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,6 +85,9 @@ TEST(CodePagesE2e, TitlesAndCommentsKeepTheirCharacters) {
           << "\n[STYLE1]\nTITLE_FONTSIZE=5\nTITLE_STRING=" << c.title << "\n";
       std::ofstream printers(root / "printers.ini");
       printers << "[Fax1]\nDriver=x\nFormat=records\n";
+      if (c.system_code_page != nullptr) {
+        std::ofstream(root / "system.ini") << "[System]\nCodePage=" << c.system_code_page << "\n";
+      }
     }
     std::vector<std::uint8_t> bytes = mctest::Job{}.Bytes();
     mc::WriteInt16(bytes, mc::job::kCommentOn, 1);

@@ -32,6 +32,7 @@
 #include "tests/support/job_file.h"
 #include "tests/support/registry_tool.h"
 #include "tests/support/run_bounded.h"
+#include "tests/support/run_program.h"
 #include "tests/support/running_program.h"
 #include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
@@ -434,6 +435,43 @@ TEST_F(FaultTest, AHostileLogoLeavesThePageWithoutIt) {
     RunAndCheck(1);
     for (const fs::path& page : mctest::FilesEndingWith(root_ / "Temp", ".tmp1")) {
       EXPECT_EQ(mctest::ReadWholeFile(page).find("StretchBlt") != std::string::npos, c.drawn);
+    }
+  }
+}
+
+// A logo of 4096 x 4096 pixels in 1080 bytes: an RLE8 stream that ends at once (every pixel
+// palette index 0). Kept as one palette index a pixel (16 MiB), it is drawn within 60 MB of
+// address space; under smaller limits the logo may be left out, and no limit ends the run
+// otherwise than cleanly.
+TEST_F(FaultTest, ASparseRleLogoIsDrawnWithinAModestMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not run under an address-space limit";
+#endif
+  const fs::path logo = root_ / "logo.bmp";
+  std::vector<std::uint8_t> bmp = Bmp(1080, 1078, 40, 4096, 4096, 8, 1024 + 2);
+  bmp[30] = 1;     // BI_RLE8
+  bmp[34] = 2;     // the stream's size
+  bmp.back() = 1;  // 00 01: end of bitmap
+  ASSERT_EQ(bmp.size(), 1080u);
+  mctest::WriteBytes(logo, bmp);
+  mctest::WriteBytes(root_ / "AppData" / "Fax1-FAX_INFO.dat", FullJob(logo.string()));
+  RunAndCheck(1);  // unlimited, and the font answers remembered
+  for (const rlim_t megabytes : {24, 28, 32, 36, 40, 48, 60}) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    fs::remove_all(root_ / "Temp");
+    mctest::RunOptions options;
+    options.address_space_limit = megabytes * 1000 * 1000;
+    const mctest::ProgramResult r = mctest::RunProgram("makecover", {kTail}, options);
+    if (r.err.find("error while loading shared libraries") != std::string::npos) continue;
+    EXPECT_EQ(r.exit_code, 0) << "signal " << r.term_signal;
+    EXPECT_EQ(r.out + r.err, "");
+    ExpectGuardFree();
+    EXPECT_TRUE(mctest::FilesEndingWith(root_ / "Temp", ".part").empty());
+    const std::vector<fs::path> pages = mctest::FilesEndingWith(root_ / "Temp", ".tmp1");
+    for (const fs::path& page : pages) EXPECT_TRUE(mctest::WholeRecordsPage(page)) << page;
+    if (megabytes == 60) {
+      ASSERT_EQ(pages.size(), 1u);
+      EXPECT_NE(mctest::ReadWholeFile(pages[0]).find("StretchBlt"), std::string::npos);
     }
   }
 }

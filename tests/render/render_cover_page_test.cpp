@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "render/layout_template.h"
-#include "store/front_end_text.h"
 #include "tests/render/render_fixture.h"
 
 namespace mctest {
@@ -49,7 +48,7 @@ TEST_F(RenderTest, GridUnitGivesFooterRuleAndPen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewPage();
-    mc::SetPageMetrics(c.metrics);
+    run_.metrics = c.metrics;
     SetInt(kStyle, 1);
     Render();
     EXPECT_THAT(Lines(), ElementsAre(c.footer));
@@ -286,9 +285,8 @@ TEST_F(RenderTest, AFrontEndsExtraLinesWrapAtBlanksToThePageWidth) {
   const std::string word = "abcdefghi";  // 9 characters and a blank: 6 words fit a line
   std::string long_line;
   for (int i = 0; i < 10; ++i) long_line += (i > 0 ? " " : "") + word;
-  mc::SetExtraCommentLines({"Regarding: short", long_line, std::string(100, 'x')});
+  run_.extra_comment_lines = {"Regarding: short", long_line, std::string(100, 'x')};
   Render();
-  mc::SetExtraCommentLines({});
   const auto text = fake_.Of("TextOutA");
   std::vector<std::string> lines;
   for (std::size_t i = 2; i < text.size(); ++i) lines.push_back(text[i].text);
@@ -344,18 +342,17 @@ TEST_F(RenderTest, TextBlocksUnderTheirSwitches) {
     SetInt(mc::job::kSenderOn, c.sender_on);
     SetInt(mc::job::kReceiversOn, c.receivers_on);
     SetInt(mc::job::kReceiverCount, c.count);
-    Render(c.index, "Fax Printer 2");
+    Render(c.index);
     std::vector<std::string> called;
     for (const BlockCall& block : blocks_) {
       called.push_back(block.name);
       if (block.name == "DrawReceiverList") {
         EXPECT_EQ(block.args,
                   (Ints{kPageDc, 240, 640 + kLineHeight, 826, kLineHeight, c.count, c.index}));
-        EXPECT_EQ(block.printer_name, "Fax Printer 2");
       } else {
         EXPECT_EQ(block.args, (Ints{kPageDc, 240, 2002, 826, kLineHeight}));
-        EXPECT_EQ(block.record, job_.data());
       }
+      EXPECT_EQ(block.run, &run_);
       // Drawn in the body font, left and top, black, transparent.
       EXPECT_EQ(block.font.lfHeight, 30);
       EXPECT_EQ(block.font.lfWeight, 700);
@@ -464,7 +461,7 @@ TEST_F(RenderTest, OutOfRangeNumbersWrapAndNeverHang) {
 
   // A page taller than any grid: its body height (1.9 grid units) leaves the 32-bit range.
   NewPage();
-  mc::SetPageMetrics({2000000000, 2147483647, 1, 1, 0, 2});
+  run_.metrics = {2000000000, 2147483647, 1, 1, 0, 2};
   SetInt(kStyle, 1);
   SetInt(mc::job::kCommentOn, 1);
   Render();
@@ -478,7 +475,7 @@ TEST_F(RenderTest, NoGridLeavesThePageBlank) {
        {mc::PageMetrics{}, mc::PageMetrics{1653, 2338, 0, 130, 0, 2},
         mc::PageMetrics{1653, 2338, 101, -1, 0, 2}}) {
     NewPage();
-    mc::SetPageMetrics(metrics);
+    run_.metrics = metrics;
     SetInt(kStyle, 1);
     SetInt(mc::job::kDateOn, 1);
     Render();

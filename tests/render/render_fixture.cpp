@@ -7,6 +7,7 @@
 #include <span>
 
 #include "render/render_cover_page.h"
+#include "store/narrow_text.h"
 
 namespace mctest {
 namespace {
@@ -14,14 +15,12 @@ namespace {
 std::vector<BlockCall>* g_blocks = nullptr;
 RecordingPlatform* g_fake = nullptr;
 
-void Note(std::string name, std::vector<long long> args, std::string printer_name,
-          const std::uint8_t* record) {
+void Note(std::string name, std::vector<long long> args, const mc::CoverRun& run) {
   BlockCall call;
   call.name = std::move(name);
   call.args = std::move(args);
-  call.printer_name = std::move(printer_name);
-  call.record = record;
-  g_fake->Record(call.name, call.args, call.printer_name);
+  call.run = &run;
+  g_fake->Record(call.name, call.args);
   call.state = g_fake->Page();
   if (const auto font = g_fake->fonts.find(call.state.font); font != g_fake->fonts.end()) {
     call.font = font->second;
@@ -32,30 +31,29 @@ void Note(std::string name, std::vector<long long> args, std::string printer_nam
 long long Arg(plat::HDC dc) { return static_cast<long long>(reinterpret_cast<Handle>(dc)); }
 
 void RecordDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
-                    std::int32_t line_height, const mc::JobSettings& settings) {
-  Note("DrawDateLine", {Arg(dc), x, y, second_x, line_height}, "", settings.bytes().data());
+                    std::int32_t line_height, const mc::CoverRun& run) {
+  Note("DrawDateLine", {Arg(dc), x, y, second_x, line_height}, run);
 }
 
 void RecordSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
-                       std::int32_t line_height, const mc::JobSettings& settings) {
-  Note("DrawSenderBlock", {Arg(dc), x, y, second_x, line_height}, "", settings.bytes().data());
+                       std::int32_t line_height, const mc::CoverRun& run) {
+  Note("DrawSenderBlock", {Arg(dc), x, y, second_x, line_height}, run);
 }
 
 void RecordReceiverList(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
-                        std::int32_t line_height, std::int32_t count, std::int16_t index,
-                        const char* printer_name) {
-  Note("DrawReceiverList", {Arg(dc), x, y, second_x, line_height, count, index},
-       printer_name != nullptr ? printer_name : "(null)", nullptr);
+                        std::int32_t line_height, const mc::CoverRun& run, std::int32_t count,
+                        std::int16_t index) {
+  Note("DrawReceiverList", {Arg(dc), x, y, second_x, line_height, count, index}, run);
 }
+
+constexpr mc::TextBlockTable kRecorders{&RecordDateLine, &RecordSenderBlock, &RecordReceiverList};
 
 }  // namespace
 
 void RenderTest::SetUp() {
-  mc::SetPageMetrics(kA4Portrait);
-  template_path_ = (root_ / "makecover.INI").string();
-  mc::SetLayoutTemplate(template_path_.c_str());
-  saved_blocks_ = mc::TextBlocks();
-  mc::TextBlocks() = {&RecordDateLine, &RecordSenderBlock, &RecordReceiverList};
+  run_.metrics = kA4Portrait;
+  text_blocks_ = kRecorders;
+  mc::CopyText(run_.template_path, sizeof run_.template_path, (root_ / "makecover.INI").string());
   fake_.extent_per_height[96] = {kTitleCharWidth, kTitleHeight};
   fake_.extent_per_height[30] = {15, kLineHeight};
   g_blocks = &blocks_;
@@ -63,7 +61,6 @@ void RenderTest::SetUp() {
 }
 
 void RenderTest::TearDown() {
-  mc::TextBlocks() = saved_blocks_;
   g_blocks = nullptr;
   g_fake = nullptr;
 }
@@ -72,11 +69,12 @@ void RenderTest::NewPage() {
   fake_.Clear();
   blocks_.clear();
   std::fill(job_.begin(), job_.end(), 0);
-  mc::SetPageMetrics(kA4Portrait);
+  run_.metrics = kA4Portrait;
+  run_.extra_comment_lines.clear();
 }
 
 void RenderTest::WriteTemplate(const std::string& text) {
-  std::ofstream(template_path_, std::ios::binary) << text;
+  std::ofstream(run_.template_path, std::ios::binary) << text;
 }
 
 void RenderTest::SetInt(std::size_t offset, std::int16_t value) {
@@ -87,12 +85,12 @@ void RenderTest::SetText(mc::TextField field, const std::string& text) {
   ASSERT_TRUE(mc::WriteText(job_, field, text));
 }
 
-void RenderTest::Render(std::int16_t receiver_index, const char* printer_name) {
-  const mc::JobSettings settings(
-      std::span<std::uint8_t, mc::kJobSettingsSize>(job_.data(), job_.size()));
+void RenderTest::Render(std::int16_t receiver_index) {
+  run_.job =
+      mc::JobRecord(std::span<const std::uint8_t, mc::kJobSettingsSize>(job_.data(), job_.size()));
   {
     plat::ScopedPlatform scoped(fake_);
-    mc::RenderCoverPage(PageDc(), settings, receiver_index, printer_name);
+    mc::RenderCoverPage(PageDc(), run_, receiver_index, text_blocks_);
   }
   EXPECT_THAT(fake_.faults, ::testing::IsEmpty());
   EXPECT_THAT(fake_.Leaked(), ::testing::IsEmpty());

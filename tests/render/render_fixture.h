@@ -1,7 +1,7 @@
-// A page rendered on the recording platform: A4 portrait at 200 dpi unless a test sets other
-// metrics, the layout template written to a file of a fresh root, the text blocks replaced by
-// recorders. After each page it checks what any page must keep: no object leaked, none deleted
-// while selected or twice.
+// A page rendered on the recording platform from the fixture's run: A4 portrait at 200 dpi unless
+// a test sets other metrics, the layout template written to a file of a fresh root, the text
+// blocks drawn by recorders. After each page it checks what any page must keep: no object leaked,
+// none deleted while selected or twice.
 #ifndef MAKECOVER_TESTS_RENDER_RENDER_FIXTURE_H_
 #define MAKECOVER_TESTS_RENDER_RENDER_FIXTURE_H_
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "render/cover_run.h"
 #include "render/text_block_table.h"
 #include "store/job_settings.h"
-#include "store/process_values.h"
 #include "tests/render/recording_platform.h"
 #include "tests/support/temp_root.h"
 
@@ -29,9 +29,8 @@ constexpr int kTitleCharWidth = 100, kTitleHeight = 100, kLineHeight = 34;
 // One call of a text block as the renderer made it, with the device context's state then.
 struct BlockCall {
   std::string name;
-  std::vector<long long> args;           // dc, x, y, second-column x, line height (, count, index)
-  std::string printer_name;              // DrawReceiverList only
-  const std::uint8_t* record = nullptr;  // the JobSettings' bytes (date line, sender block)
+  std::vector<long long> args;        // dc, x, y, second-column x, line height (, count, index)
+  const mc::CoverRun* run = nullptr;  // the run handed to the block
   DcState state;
   plat::LOGFONTA font{};  // the selected font's record
 };
@@ -41,14 +40,14 @@ class RenderTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts over for another case: no calls recorded, an empty job, A4 portrait.
+  // Starts over for another case: no calls recorded, an empty job, A4 portrait, no extra lines.
   void NewPage();
   void WriteTemplate(const std::string& text);
   void SetInt(std::size_t offset, std::int16_t value);
   void SetText(mc::TextField field, const std::string& text);
 
-  // Renders one page on the page device context.
-  void Render(std::int16_t receiver_index = -1, const char* printer_name = "Fax1");
+  // Renders one page of run_ (with the job job_) on the page device context.
+  void Render(std::int16_t receiver_index = -1);
 
   // The MoveToEx/LineTo pairs drawn, as {x1, y1, x2, y2}.
   std::vector<std::vector<long long>> Lines() const;
@@ -57,10 +56,8 @@ class RenderTest : public ::testing::Test {
   RecordingPlatform fake_{plat::DefaultPlatform()};
   std::vector<std::uint8_t> job_ = std::vector<std::uint8_t>(mc::kJobSettingsSize, 0);
   std::vector<BlockCall> blocks_;
-
- private:
-  std::string template_path_;
-  mc::TextBlockTable saved_blocks_{};
+  mc::CoverRun run_;
+  mc::TextBlockTable text_blocks_{};  // recorders unless a test puts the real blocks here
 };
 
 }  // namespace mctest

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "render/render_cover_page.h"
 #include "store/receiver_list.h"
+#include "store/record_encoder.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/job_file.h"
 #include "tests/support/numbered_name.h"
@@ -55,15 +57,13 @@ std::vector<Text> Row(int number, long long y) {
 
 // `records` receiver records, receiver k named "R<k>" with the fax "F<k>", then `tail` bytes.
 std::vector<std::uint8_t> ListBytes(int records, std::size_t tail) {
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * mc::kPartyRecordSize + tail,
-                                  'z');
+  std::vector<mc::PartyFields> receivers(static_cast<std::size_t>(records));
   for (int k = 0; k < records; ++k) {
-    std::span<std::uint8_t> record = std::span(bytes).subspan(
-        static_cast<std::size_t>(k) * mc::kPartyRecordSize, mc::kPartyRecordSize);
-    std::fill(record.begin(), record.end(), std::uint8_t{0});
-    mc::WriteText(record, mc::party::kEntry2726, mctest::NumberedName("R", k + 1));
-    mc::WriteText(record, mc::party::kEntry2730, mctest::NumberedName("F", k + 1));
+    receivers[static_cast<std::size_t>(k)].entry2726 = mctest::NumberedName("R", k + 1);
+    receivers[static_cast<std::size_t>(k)].entry2730 = mctest::NumberedName("F", k + 1);
   }
+  std::vector<std::uint8_t> bytes = mc::ReceiverListBytes(receivers);
+  bytes.insert(bytes.end(), tail, 'z');
   return bytes;
 }
 
@@ -71,15 +71,11 @@ class TextBlocksTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    mc::TextBlocks() = {&mc::DrawDateLine, &mc::DrawSenderBlock, &mc::DrawReceiverList};
-    saved_library_ = mc::LabelLibrary();
-    mc::SetLabelLibrary(reinterpret_cast<plat::HMODULE>(kLibrary));
-    mc::SetPageMetrics(kA4Listing);
+    text_blocks_ = mc::kTextBlocks;
+    run_.labels = reinterpret_cast<plat::HMODULE>(kLibrary);
+    run_.metrics = kA4Listing;
+    run_.receivers = std::make_unique<mc::ReceiverFile>("Fax1");
     fake_.labels = kLabels;
-  }
-  void TearDown() override {
-    mc::SetLabelLibrary(saved_library_);
-    RenderTest::TearDown();
   }
 
   // A fresh device context (background TRANSPARENT, as the renderer leaves it), no calls.
@@ -92,21 +88,19 @@ class TextBlocksTest : public RenderTest {
     WriteBytes(root_ / "AppData" / (std::string("Fax1") + mc::kReceiverListSuffix), bytes);
   }
 
-  mc::JobSettings Settings() {
-    return mc::JobSettings(std::span<std::uint8_t, mc::kJobSettingsSize>(job_.data(), job_.size()));
-  }
-
   void DateLine() {
     plat::ScopedPlatform scoped(fake_);
-    mc::DrawDateLine(PageDc(), kX, kY, kSecondX, kLineHeight, Settings());
+    mc::DrawDateLine(PageDc(), kX, kY, kSecondX, kLineHeight, run_);
   }
   void SenderBlock() {
+    run_.job = mc::JobRecord(
+        std::span<const std::uint8_t, mc::kJobSettingsSize>(job_.data(), job_.size()));
     plat::ScopedPlatform scoped(fake_);
-    mc::DrawSenderBlock(PageDc(), kX, kY, kSecondX, kLineHeight, Settings());
+    mc::DrawSenderBlock(PageDc(), kX, kY, kSecondX, kLineHeight, run_);
   }
   void ReceiverList(std::int32_t count, std::int16_t index) {
     plat::ScopedPlatform scoped(fake_);
-    mc::DrawReceiverList(PageDc(), kX, kListY, kSecondX, kLineHeight, count, index, "Fax1");
+    mc::DrawReceiverList(PageDc(), kX, kListY, kSecondX, kLineHeight, run_, count, index);
   }
 
   std::vector<Text> Texts() const {
@@ -128,9 +122,6 @@ class TextBlocksTest : public RenderTest {
     }
     return ids;
   }
-
- private:
-  plat::HMODULE saved_library_ = nullptr;
 };
 
 TEST_F(TextBlocksTest, DateLineIsLabelDateAndTimeOneLineAboveY) {
@@ -160,6 +151,29 @@ TEST_F(TextBlocksTest, DateLineIsLabelDateAndTimeOneLineAboveY) {
     EXPECT_EQ(fake_.Of("GetDateFormatA")[0].args, format_args);
     EXPECT_EQ(fake_.Of("GetTimeFormatA")[0].args, format_args);
     EXPECT_THAT(LabelsLoaded(), ElementsAre(2839));
+  }
+}
+
+// A front end's fixed date text stands in for the clock; one longer than the line's 255 bytes is
+// not used.
+TEST_F(TextBlocksTest, AFixedDateTextStandsInForTheClock) {
+  struct Case {
+    std::string fixed;
+    std::string line;
+    bool clock;
+  };
+  const Case cases[] = {
+      {"31 December 2026", "Date: 31 December 2026", false},
+      {std::string(255, 'd'), "Date: " + std::string(249, 'd'), false},
+      {std::string(256, 'd'), "Date: D24.12.2031 T13:5:9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixed.size());
+    NewDc();
+    run_.fixed_date_text = c.fixed;
+    DateLine();
+    EXPECT_THAT(Texts(), ElementsAre(Text{kX, kY - kLineHeight, c.line, plat::TRANSPARENT}));
+    EXPECT_EQ(fake_.Of("GetLocalTime").size(), c.clock ? 1u : 0u);
   }
 }
 
@@ -301,7 +315,7 @@ TEST_F(TextBlocksTest, AListThatDoesNotMatchLeavesDateAndSenderOnThePage) {
     SCOPED_TRACE(records);
     NewDc();
     WriteList(ListBytes(records, 0));
-    Render(2, "Fax1");
+    Render(2);
     std::vector<std::string> drawn;
     for (const Text& t : Texts()) {
       // Receiver rows on their own background; title, date and sender lines transparent.

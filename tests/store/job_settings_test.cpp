@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/printer_file_stem.h"
+#include "store/record_encoder.h"
 
 namespace mc {
 namespace {
@@ -59,9 +60,22 @@ TEST(JobSettings, ReadsFieldsByOffsetLittleEndian) {
   EXPECT_EQ(settings.LogoPath(), "C:\\logo.bmp");
   EXPECT_EQ(ReadText(settings.Sender(), party::kEntry2726), "Alice");
   EXPECT_EQ(ReadText(bytes, At(job::kSender, party::kEntry2726)), "Alice");
-  settings.SetPaperLength(2970);
-  EXPECT_EQ(bytes[2], 0x9A);
-  EXPECT_EQ(bytes[3], 0x0B);
+}
+
+// A record of its own: a copy of the bytes it is given, changed only by its setters.
+TEST(JobRecord, HoldsACopyThatItsSettersChange) {
+  std::array<std::uint8_t, kJobSettingsSize> bytes{};
+  bytes[0] = 0x34;
+  bytes[1] = 0x08;
+  JobRecord record(bytes);
+  record.SetPaperLength(2970);
+  record.SetPaperWidth(-1);
+  EXPECT_EQ(record.bytes()[2], 0x9A);
+  EXPECT_EQ(record.bytes()[3], 0x0B);
+  EXPECT_EQ(record.settings().PaperLength(), 2970);
+  EXPECT_EQ(record.settings().PaperWidth(), -1);
+  EXPECT_EQ(bytes[0], 0x34);  // the bytes it was made from are left as they were
+  EXPECT_EQ(bytes[2], 0);
 }
 
 TEST(JobSettings, TextFillingItsRoomStopsAtTheFieldEnd) {
@@ -105,6 +119,104 @@ TEST(PrinterFileStem, ANameThatDoesNotFitGivesNoStem) {
   EXPECT_STREQ(stem, "");
   EXPECT_TRUE(PrinterFileStem("1234567", stem, sizeof stem));
   EXPECT_STREQ(stem, "1234567");
+}
+
+}  // namespace
+}  // namespace mc
+
+namespace mc {
+namespace {
+
+// Every field encoded reads back through JobSettings at its place.
+TEST(RecordEncoder, EveryJobFieldReadsBackThroughTheView) {
+  JobFields f;
+  f.paper_width = 2100;
+  f.paper_length = -2;
+  f.orientation = 2;
+  f.style = 9;
+  f.logo_on = 3;
+  f.logo_scale = 50;
+  f.logo_pos_x = -100;
+  f.logo_pos_y = 7;
+  f.sender = {"Ann", "+1 555 0101", "Acme", "Sales", "+1 555 0100", "ann@example.com"};
+  f.logo_path = "C:\\logo.bmp";
+  f.comment_on = 1;
+  f.sender_on = 256;
+  f.date_on = 0;
+  f.receivers_on = -1;
+  f.comment = std::string(job::kComment.width - 1, 'c');
+  f.page_per_receiver = 1;
+  f.receiver_count = 32767;
+  f.y_resolution = 392;
+  f.paper_size = 9;
+  std::array<std::uint8_t, kJobSettingsSize> bytes;
+  bytes.fill(0xEE);  // every byte is written, reserved ones 0
+  EXPECT_FALSE(EncodeJobSettings(f, bytes));
+  const JobSettings s(bytes);
+  EXPECT_EQ(s.PaperWidth(), 2100);
+  EXPECT_EQ(s.PaperLength(), -2);
+  EXPECT_EQ(s.Orientation(), 2);
+  EXPECT_EQ(s.Style(), 9);
+  EXPECT_TRUE(s.LogoOn());
+  EXPECT_EQ(s.LogoScale(), 50);
+  EXPECT_EQ(s.LogoPosX(), -100);
+  EXPECT_EQ(s.LogoPosY(), 7);
+  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2726), "Ann");
+  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2730), "+1 555 0101");
+  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2728), "Acme");
+  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2727), "Sales");
+  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2729), "+1 555 0100");
+  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2731), "ann@example.com");
+  EXPECT_EQ(s.LogoPath(), "C:\\logo.bmp");
+  EXPECT_TRUE(s.CommentOn());
+  EXPECT_TRUE(s.SenderOn());
+  EXPECT_FALSE(s.DateOn());
+  EXPECT_TRUE(s.ReceiversOn());
+  EXPECT_EQ(s.Comment(), f.comment);
+  EXPECT_TRUE(s.PagePerReceiver());
+  EXPECT_EQ(s.ReceiverCount(), 32767);
+  EXPECT_EQ(s.YResolution(), 392);
+  EXPECT_EQ(s.PaperSize(), 9);
+  for (std::size_t reserved : {0u, 1u, 2u, 3u, 4u, 5u}) EXPECT_EQ(bytes[1994 + reserved], 0);
+  EXPECT_EQ(bytes[2002], 0);
+  EXPECT_EQ(bytes[2003], 0);
+  EXPECT_EQ(bytes[job::kSender], 0);  // the party record's reserved head
+}
+
+// A text that fills its field leaves no room for the NUL; a NUL of its own would end it early.
+TEST(RecordEncoder, ATextThatDoesNotFitItsFieldIsNamed) {
+  struct Case {
+    const char* what;
+    void (*set)(JobFields&, std::string);
+    TextField field;
+  };
+  const Case cases[] = {
+      {"sender 2726", [](JobFields& f, std::string t) { f.sender.entry2726 = t; },
+       At(job::kSender, party::kEntry2726)},
+      {"sender 2731", [](JobFields& f, std::string t) { f.sender.entry2731 = t; },
+       At(job::kSender, party::kEntry2731)},
+      {"logo path", [](JobFields& f, std::string t) { f.logo_path = t; }, job::kLogoPath},
+      {"comment", [](JobFields& f, std::string t) { f.comment = t; }, job::kComment},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<std::uint8_t, kJobSettingsSize> bytes{};
+    JobFields f;
+    c.set(f, std::string(c.field.width - 1, 'x'));
+    EXPECT_FALSE(EncodeJobSettings(f, bytes));
+    for (const std::string& bad : {std::string(c.field.width, 'x'), std::string("a\0b", 3)}) {
+      c.set(f, bad);
+      const std::optional<FieldOverflow> overflow = EncodeJobSettings(f, bytes);
+      ASSERT_TRUE(overflow);
+      EXPECT_EQ(overflow->field.offset, c.field.offset);
+      EXPECT_EQ(overflow->length, bad.size());
+    }
+  }
+  PartyFields receiver;
+  receiver.entry2730 = std::string(party::kEntry2730.width, 'f');
+  std::array<std::uint8_t, kPartyRecordSize> record{};
+  ASSERT_TRUE(EncodePartyRecord(receiver, record));
+  EXPECT_EQ(EncodePartyRecord(receiver, record)->field.offset, party::kEntry2730.offset);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
-// LoadReceiverList on the real backend in a private root: which files it takes, where it finds
-// them, and the records it hands out by number.
+// The receiver sources: the printer's file on the real backend in a private root, and a list held
+// in memory. Which lists they take, where the file is found, the records they hand out, and how
+// much of the file a page reads.
 #include "store/receiver_list.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "store/record_bytes.h"
+#include "store/record_encoder.h"
 #include "tests/support/job_file.h"
 #include "tests/support/numbered_name.h"
 #include "tests/support/temp_root.h"
@@ -21,16 +24,34 @@ namespace fs = std::filesystem;
 
 // `records` party records, receiver k named "R<k>" with the fax "F<k>", then `tail` bytes 0x5A.
 std::vector<std::uint8_t> ListBytes(std::size_t records, std::size_t tail = 0) {
-  std::vector<std::uint8_t> bytes(records * kPartyRecordSize + tail, 0x5A);
+  std::vector<PartyFields> receivers(records);
   for (std::size_t k = 0; k < records; ++k) {
-    std::span<std::uint8_t> record =
-        std::span(bytes).subspan(k * kPartyRecordSize, kPartyRecordSize);
-    std::fill(record.begin(), record.end(), std::uint8_t{0});
-    WriteText(record, party::kEntry2726, mctest::NumberedName("R", static_cast<long long>(k + 1)));
-    WriteText(record, party::kEntry2730, mctest::NumberedName("F", static_cast<long long>(k + 1)));
+    receivers[k].entry2726 = mctest::NumberedName("R", static_cast<long long>(k + 1));
+    receivers[k].entry2730 = mctest::NumberedName("F", static_cast<long long>(k + 1));
   }
+  std::vector<std::uint8_t> bytes = ReceiverListBytes(receivers);
+  bytes.insert(bytes.end(), tail, 0x5A);
   return bytes;
 }
+
+// Counts the bytes read from files and where reads start.
+class ReadCounter : public plat::PlatformWrapper {
+ public:
+  using PlatformWrapper::PlatformWrapper;
+  plat::BOOL ReadFile(plat::HANDLE file, void* buffer, plat::DWORD to_read, plat::DWORD* read,
+                      void* overlapped) override {
+    const plat::BOOL ok = target().ReadFile(file, buffer, to_read, read, overlapped);
+    if (read != nullptr) bytes_read += *read;
+    return ok;
+  }
+  plat::DWORD SetFilePointer(plat::HANDLE file, plat::LONG distance, plat::LONG* high,
+                             plat::DWORD method) override {
+    seeks.push_back(distance);
+    return target().SetFilePointer(file, distance, high, method);
+  }
+  std::size_t bytes_read = 0;
+  std::vector<long> seeks;
+};
 
 class ReceiverListTest : public ::testing::Test {
  protected:
@@ -40,6 +61,7 @@ class ReceiverListTest : public ::testing::Test {
   mctest::TempRoot root_;
 };
 
+// Both sources read by one rule; the file one reads what the file holds when asked.
 TEST_F(ReceiverListTest, AcceptsExactlyTheExpectedNumberOfWholeRecords) {
   struct Case {
     const char* what;
@@ -56,49 +78,112 @@ TEST_F(ReceiverListTest, AcceptsExactlyTheExpectedNumberOfWholeRecords) {
       {"empty, none expected", 0, 0, 0, true},
       {"expected count negative", 1, 0, -1, false},
   };
+  const ReceiverFile file("Fax1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Write(ListBytes(c.records, c.tail));
-    const std::optional<ReceiverList> list = LoadReceiverList("Fax1", c.expected);
-    ASSERT_EQ(list.has_value(), c.yields);
-    if (list) {
-      EXPECT_EQ(list->Count(), c.expected);
+    const ReceiverRecords memory(ListBytes(c.records, c.tail));
+    for (const ReceiverSource* source :
+         {static_cast<const ReceiverSource*>(&file), static_cast<const ReceiverSource*>(&memory)}) {
+      const std::optional<ReceiverRows> rows = source->Read(c.expected, 1, 0);
+      EXPECT_EQ(rows.has_value(), c.yields);
     }
   }
   fs::remove(root_ / "AppData" / "Fax1-ReceiverInfo.dat");
-  EXPECT_FALSE(LoadReceiverList("Fax1", 0));
-  EXPECT_FALSE(LoadReceiverList(nullptr, 0));
+  EXPECT_FALSE(file.Read(0, 1, 0));
 }
 
-TEST_F(ReceiverListTest, RecordsByNumberAndNoneOutsideTheList) {
+TEST_F(ReceiverListTest, HandsOutTheRecordsAskedForAndNoneOutsideTheList) {
+  struct Case {
+    std::int32_t first, count;
+    bool yields;
+  };
+  const Case cases[] = {{1, 3, true},  {2, 1, true},  {3, 1, true},  {1, 0, true},
+                        {4, 1, false}, {0, 1, false}, {3, 2, false}, {-1, 1, false}};
   Write(ListBytes(3, 100));
-  const std::optional<ReceiverList> list = LoadReceiverList("Fax1", 3);
-  ASSERT_TRUE(list);
-  for (std::int32_t number = 1; number <= 3; ++number) {
-    const auto record = list->Record(number);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(ReadText(*record, party::kEntry2726), mctest::NumberedName("R", number));
-    EXPECT_EQ(ReadText(*record, party::kEntry2730), mctest::NumberedName("F", number));
+  const ReceiverFile file("Fax1");
+  const ReceiverRecords memory(ListBytes(3, 100));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.count));
+    for (const ReceiverSource* source :
+         {static_cast<const ReceiverSource*>(&file), static_cast<const ReceiverSource*>(&memory)}) {
+      const std::optional<ReceiverRows> rows = source->Read(3, c.first, c.count);
+      ASSERT_EQ(rows.has_value(), c.yields);
+      if (!rows) continue;
+      EXPECT_EQ(rows->first(), c.first);
+      EXPECT_EQ(rows->count(), c.count);
+      for (std::int32_t number = c.first; number < c.first + c.count; ++number) {
+        EXPECT_EQ(ReadText(rows->Record(number), party::kEntry2726),
+                  mctest::NumberedName("R", number));
+        EXPECT_EQ(ReadText(rows->Record(number), party::kEntry2730),
+                  mctest::NumberedName("F", number));
+      }
+    }
   }
-  for (std::int32_t outside : {0, -1, 4, INT32_MAX, INT32_MIN}) {
-    EXPECT_FALSE(list->Record(outside)) << outside;
+}
+
+// A page reads the list's size and its own records: a large list costs a page no more than a
+// small one.
+TEST_F(ReceiverListTest, ReadsOnlyTheRecordsAskedForAtTheirPlace) {
+  Write(ListBytes(5000));
+  const ReceiverFile file("Fax1");
+  ReadCounter counter(plat::DefaultPlatform());
+  plat::ScopedPlatform scoped(counter);
+
+  const std::optional<ReceiverRows> own = file.Read(5000, 4321, 1);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(ReadText(own->Record(4321), party::kEntry2726), "R4321");
+  EXPECT_EQ(counter.bytes_read, kPartyRecordSize);
+  EXPECT_EQ(counter.seeks, std::vector<long>{4320 * static_cast<long>(kPartyRecordSize)});
+
+  counter.bytes_read = 0;
+  counter.seeks.clear();
+  ASSERT_TRUE(file.Read(5000, 1, 0));
+  EXPECT_EQ(counter.bytes_read, 0u);
+  EXPECT_TRUE(counter.seeks.empty());
+}
+
+// A file that ends before the records asked for (it shrank after its size was taken, or a read
+// failed) gives nothing rather than a part.
+TEST_F(ReceiverListTest, AReadThatEndsEarlyGivesNothing) {
+  class ShortRead : public plat::PlatformWrapper {
+   public:
+    using PlatformWrapper::PlatformWrapper;
+    plat::BOOL ReadFile(plat::HANDLE file, void* buffer, plat::DWORD to_read, plat::DWORD* read,
+                        void* overlapped) override {
+      return target().ReadFile(file, buffer, to_read > 1 ? to_read - 1 : 0, read, overlapped) &&
+             false == fail;
+    }
+    bool fail = false;
+  };
+  Write(ListBytes(3));
+  const ReceiverFile file("Fax1");
+  ShortRead short_read(plat::DefaultPlatform());
+  plat::ScopedPlatform scoped(short_read);
+  for (bool fail : {false, true}) {
+    short_read.fail = fail;
+    EXPECT_FALSE(file.Read(3, 3, 1)) << fail;
+    EXPECT_FALSE(file.Read(3, 1, 3)) << fail;
   }
 }
 
 TEST_F(ReceiverListTest, APrinterNameWithSeparatorsFindsItsStemmedFile) {
   Write(ListBytes(2), "Office_Fax_2__srv");
-  EXPECT_TRUE(LoadReceiverList("Office/Fax:2\\\\srv", 2));
-  EXPECT_FALSE(LoadReceiverList("Office", 2));
+  EXPECT_TRUE(ReceiverFile("Office/Fax:2\\\\srv").Read(2, 1, 2));
+  EXPECT_FALSE(ReceiverFile("Office").Read(2, 1, 2));
+  // A name whose path cannot be formed reads nothing.
+  EXPECT_FALSE(ReceiverFile(std::string(300, 'F')).Read(0, 1, 0));
 }
 
-TEST_F(ReceiverListTest, EachLoadReadsTheFileAsItIsNow) {
+TEST_F(ReceiverListTest, EachReadTakesTheFileAsItIsNow) {
+  const ReceiverFile file("Fax1");
   Write(ListBytes(1));
-  ASSERT_TRUE(LoadReceiverList("Fax1", 1));
+  ASSERT_TRUE(file.Read(1, 1, 1));
   Write(ListBytes(2));
-  EXPECT_FALSE(LoadReceiverList("Fax1", 1));
-  const std::optional<ReceiverList> list = LoadReceiverList("Fax1", 2);
-  ASSERT_TRUE(list);
-  EXPECT_EQ(ReadText(*list->Record(2), party::kEntry2726), "R2");
+  EXPECT_FALSE(file.Read(1, 1, 1));
+  const std::optional<ReceiverRows> rows = file.Read(2, 2, 1);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(ReadText(rows->Record(2), party::kEntry2726), "R2");
 }
 
 }  // namespace

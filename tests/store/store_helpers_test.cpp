@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
 #include "store/output_file_name.h"
 #include "store/program_key.h"
 #include "store/registry_values.h"
+#include "store/unique_handle.h"
 #include "store/whole_file.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
@@ -88,9 +90,10 @@ TEST_F(StoreTest, WriteThatCannotOpenTheKeyReportsFalse) {
 }
 
 TEST_F(StoreTest, OutputNamesArePublishedWithTheirZerosAndCleared) {
-  ASSERT_TRUE(SetProgramKey("Fax1"));
-  OutputFileName first = MakeOutputFileName();
-  OutputFileName second = MakeOutputFileName();
+  ProgramKeyText key = {};
+  ASSERT_TRUE(FormProgramKey("Fax1", key));
+  OutputFileName first = MakeOutputFileName(key);
+  OutputFileName second = MakeOutputFileName(key);
   ASSERT_TRUE(first && second);
   EXPECT_STRNE(first.get(), second.get());
   for (const char* name : {first.get(), second.get()}) {
@@ -108,7 +111,7 @@ TEST_F(StoreTest, OutputNamesArePublishedWithTheirZerosAndCleared) {
   ASSERT_EQ(published.size(), 260u);
   EXPECT_EQ(0, std::memcmp(published.data(), second.get(), 260));
 
-  ClearCoverPageFileName();
+  ClearCoverPageFileName(key);
   published = StoredValue("SoftWare\\ORVEL\\Fax1", "CurrentCoverPageFilesName", &type);
   EXPECT_EQ(type, plat::REG_BINARY);
   EXPECT_EQ(published, std::vector<std::uint8_t>(260, 0));
@@ -122,9 +125,10 @@ TEST_F(StoreTest, AFailedTempNameIsPublishedAsZeros) {
       return 0;
     }
   } no_temp(plat::DefaultPlatform());
-  ASSERT_TRUE(SetProgramKey("Fax2"));
+  ProgramKeyText key = {};
+  ASSERT_TRUE(FormProgramKey("Fax2", key));
   plat::ScopedPlatform scoped(no_temp);
-  OutputFileName name = MakeOutputFileName();
+  OutputFileName name = MakeOutputFileName(key);
   ASSERT_TRUE(name);
   EXPECT_EQ(name[0], '\0');
   plat::DWORD type = 0;
@@ -137,13 +141,14 @@ TEST_F(StoreTest, NoMemoryForAnOutputNameMakesAndPublishesNothing) {
     using PlatformWrapper::PlatformWrapper;
     void* malloc(plat::SIZE_T) override { return nullptr; }
   } no_malloc(plat::DefaultPlatform());
-  ASSERT_TRUE(SetProgramKey("Fax3"));
+  ProgramKeyText key = {};
+  ASSERT_TRUE(FormProgramKey("Fax3", key));
   const std::vector<std::uint8_t> before(260, 'x');
   ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, "SoftWare\\ORVEL\\Fax3",
                                "CurrentCoverPageFilesName", before.data(), 260));
   {
     plat::ScopedPlatform scoped(no_malloc);
-    EXPECT_FALSE(MakeOutputFileName());
+    EXPECT_FALSE(MakeOutputFileName(key));
   }
   plat::DWORD type = 0;
   EXPECT_EQ(StoredValue("SoftWare\\ORVEL\\Fax3", "CurrentCoverPageFilesName", &type), before);
@@ -161,8 +166,9 @@ TEST_F(StoreTest, ATempFolderTooLongForItsBufferGivesNoName) {
   fs::current_path(here);
   {
     mctest::ScopedEnv root("MAKECOVER_ROOT", long_root.c_str());
-    ASSERT_TRUE(SetProgramKey("Fax3"));
-    OutputFileName name = MakeOutputFileName();
+    ProgramKeyText key = {};
+    ASSERT_TRUE(FormProgramKey("Fax3", key));
+    OutputFileName name = MakeOutputFileName(key);
     ASSERT_TRUE(name);
     EXPECT_EQ(name[0], '\0');
     plat::DWORD type = 0;
@@ -271,6 +277,40 @@ TEST_F(StoreTest, LoadWholeFileOfAFileHeldOpenWithoutSharingYieldsNothing) {
   plat::CloseHandle(holder);
   EXPECT_TRUE(LoadWholeFile(path.c_str(), 4, &size));
   EXPECT_EQ(size, 4u);
+}
+
+}  // namespace
+}  // namespace mc
+
+namespace mc {
+namespace {
+
+// A closer that notes what it closes.
+struct NotingCloser {
+  std::vector<int>* closed = nullptr;
+  static bool Valid(int handle) { return handle != 0; }
+  void Close(int handle) const { closed->push_back(handle); }
+};
+using NotedHandle = UniqueHandle<int, NotingCloser>;
+
+TEST(UniqueHandle, ClosesWhatItHoldsOnceAndNothingGivenUp) {
+  std::vector<int> closed;
+  {
+    NotedHandle none(0, NotingCloser{&closed});  // a failed call's null handle
+    NotedHandle a(1, NotingCloser{&closed});
+    NotedHandle b(2, NotingCloser{&closed});
+    NotedHandle moved(std::move(a));
+    EXPECT_EQ(a.get(), 0);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(b.release(), 2);
+    NotedHandle c(3, NotingCloser{&closed});
+    c.reset(4);
+    EXPECT_EQ(closed, std::vector<int>{3});
+    c = std::move(moved);
+    EXPECT_EQ(closed, (std::vector<int>{3, 4}));
+  }
+  EXPECT_EQ(closed, (std::vector<int>{3, 4, 1}));
 }
 
 }  // namespace

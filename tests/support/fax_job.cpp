@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "tests/support/job_file.h"
 #include "tests/support/numbered_name.h"
 #include "tests/support/run_program.h"
 #include "tests/support/spooled_pages.h"
@@ -35,24 +36,12 @@ std::vector<std::filesystem::path> PrintFaxJob(const TempRoot& root, const FaxJo
                                    logo,
                                    "--logo-scale",
                                    "50",
-                                   "--sender-name",
-                                   "Ada Lovelace",
-                                   "--sender-company",
-                                   "Analytical Engines Ltd",
-                                   "--sender-department",
-                                   "Sales",
-                                   "--sender-phone",
-                                   "+44 20 7946 0000",
-                                   "--sender-fax",
-                                   "+44 20 7946 0009",
-                                   "--sender-email",
-                                   "ada@example.com",
-                                   "--comment",
-                                   "Please find the quotation attached.",
                                    "--receiver",
                                    "Charles Babbage=+44 20 7946 0001",
                                    "--receiver",
                                    "Mary Somerville=+44 20 7946 0002"};
+  const std::vector<std::string> sender = SenderAndCommentArgs();
+  args.insert(args.end(), sender.begin(), sender.end());
   if (job.page_per_receiver) args.push_back("--page-per-receiver");
   const ProgramResult written = RunProgram("makecover-job", args);
   EXPECT_EQ(written.exit_code, 0) << written.err;

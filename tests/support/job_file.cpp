@@ -3,21 +3,23 @@
 #include <fstream>
 
 #include "store/job_settings.h"
+#include "store/record_encoder.h"
 
 namespace mctest {
 
 std::vector<std::uint8_t> Job::Bytes() const {
-  std::vector<std::uint8_t> bytes(mc::kJobSettingsSize, 0);
-  mc::WriteInt16(bytes, mc::job::kPaperWidth, paper_width);
-  mc::WriteInt16(bytes, mc::job::kPaperLength, paper_length);
-  mc::WriteInt16(bytes, mc::job::kOrientation, orientation);
-  mc::WriteInt16(bytes, mc::job::kStyle, style);
-  mc::WriteInt16(bytes, mc::job::kReceiversOn, receivers_on);
-  mc::WriteInt16(bytes, mc::job::kPagePerReceiver, page_per_receiver);
-  mc::WriteInt16(bytes, mc::job::kReceiverCount, receiver_count);
-  mc::WriteInt16(bytes, mc::job::kYResolution, y_resolution);
-  mc::WriteInt16(bytes, mc::job::kPaperSize, paper_size);
-  return bytes;
+  mc::JobFields fields;
+  fields.paper_width = paper_width;
+  fields.paper_length = paper_length;
+  fields.orientation = orientation;
+  fields.style = style;
+  fields.receivers_on = receivers_on;
+  fields.page_per_receiver = page_per_receiver;
+  fields.receiver_count = receiver_count;
+  fields.y_resolution = y_resolution;
+  fields.paper_size = paper_size;
+  const auto bytes = mc::JobSettingsBytes(fields);
+  return {bytes.begin(), bytes.end()};
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -25,6 +27,16 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> SenderAndCommentArgs() {
+  return {"--sender-name",       "Ada Lovelace",
+          "--sender-company",    "Analytical Engines Ltd",
+          "--sender-department", "Sales",
+          "--sender-phone",      "+44 20 7946 0000",
+          "--sender-fax",        "+44 20 7946 0009",
+          "--sender-email",      "ada@example.com",
+          "--comment",           "Please find the quotation attached."};
 }
 
 void AddPrinter(const std::filesystem::path& root, const std::string& name,

@@ -1,4 +1,4 @@
-// Job settings records and emulated printers for tests, built byte by byte.
+// Job settings records (through the record encoder) and emulated printers for tests.
 #ifndef MAKECOVER_TESTS_SUPPORT_JOB_FILE_H_
 #define MAKECOVER_TESTS_SUPPORT_JOB_FILE_H_
 
@@ -26,6 +26,9 @@ struct Job {
 
 // Writes `bytes` to `path`, making its folder.
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+// makecover-job's options for the sender block of the test jobs and their comment.
+std::vector<std::string> SenderAndCommentArgs();
 
 // Appends a printer section to <root>/printers.ini.
 void AddPrinter(const std::filesystem::path& root, const std::string& name,

@@ -35,6 +35,8 @@ struct RunOptions {
   // KiB of resident memory past which the program is killed at once (0: no limit), so that a
   // run reading without bound fails its test instead of meeting the OOM killer.
   long resident_limit_kib = 0;
+  // Bytes: the program's RLIMIT_AS, as `ulimit -v` sets it (allocations past it fail).
+  rlim_t address_space_limit = RLIM_INFINITY;
 };
 
 struct ProgramResult {

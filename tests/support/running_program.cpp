@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "tests/support/child_process.h"
@@ -31,6 +32,11 @@ RunningProgram::~RunningProgram() {
 ProgramResult RunningProgram::Kill() {
   run_detail::KillGroup(pid_);
   return Reaped();
+}
+
+ProgramResult RunningProgram::Signal(int signal_number) {
+  ::kill(pid_, signal_number);
+  return Wait();
 }
 
 ProgramResult RunningProgram::Wait(std::chrono::milliseconds timeout) {

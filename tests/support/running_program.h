@@ -27,6 +27,9 @@ class RunningProgram {
   // Kills its process group with SIGKILL and reaps it.
   ProgramResult Kill();
 
+  // Sends `signal_number` to the program alone (not its group) and waits for its end as Wait.
+  ProgramResult Signal(int signal_number);
+
   // Waits for its end (killing it at `timeout`, which fails the test) and reaps it.
   ProgramResult Wait(std::chrono::milliseconds timeout = kDefaultRunTimeout);
 

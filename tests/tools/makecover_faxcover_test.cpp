@@ -4,8 +4,10 @@
 // for the same job.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +137,13 @@ TEST_F(MakecoverFaxcoverTest, CalledAsSendfaxCallsItPrintsOnePageWithEveryValue)
     EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n", 0), 0u);
     EXPECT_EQ(Count(r.out, "\n%%Page: "), 1u);
     EXPECT_EQ(RenderedSize(root_, r.out), c.points);
+    // The page is the whole paper, not clipped to what cairo takes for the drawing's extent (a
+    // box that cuts the descenders of the lowest line), and its page size the paper's in whole
+    // points (cairo rounds a fraction up: 596 for A4).
+    const std::string points = c.points;
+    EXPECT_EQ(Count(r.out, "\n%%BoundingBox: 0 0 " + points + "\n"), 1u);
+    EXPECT_EQ(Count(r.out, "\n%%PageBoundingBox: 0 0 " + points + "\n"), 1u);
+    EXPECT_EQ(Count(r.out, "\n" + points + " cairo_set_page_size\n"), 1u);
     const std::string text = PageText(root_, r.out);
     for (const char* value :
          {"FAX", "Call me", "after lunch", "Alice Sender", "Berlin", "+49 30 1234", "Invoice 42",
@@ -572,6 +581,89 @@ TEST_F(MakecoverFaxcoverTest, Style1FrameClearsTheReceiverRow) {
     EXPECT_TRUE(beside_row || !crosses_row) << line;
   }
   EXPECT_EQ(vertical_rules, 2);
+}
+
+// A black 24-bit BMP of `width` x `height` pixels.
+std::string BlackBmp(int width, int height) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::string b = "BM";
+  const auto u32 = [&b](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i));
+  };
+  const auto u16 = [&b](std::uint16_t v) {
+    b += static_cast<char>(v);
+    b += static_cast<char>(v >> 8);
+  };
+  u32(static_cast<std::uint32_t>(54 + stride * height));
+  u32(0);
+  u32(54);
+  u32(40);
+  u32(static_cast<std::uint32_t>(width));
+  u32(static_cast<std::uint32_t>(height));
+  u16(1);
+  u16(24);
+  for (int i = 0; i < 6; ++i) u32(0);
+  b.append(static_cast<std::size_t>(stride * height), '\0');
+  return b;
+}
+
+// The integer after "\"key\":" in the first record of `op`, -1 when there is none.
+int RecordValue(const std::string& records, const std::string& op, const std::string& key) {
+  const std::size_t at = records.find("\"op\":\"" + op + "\"");
+  if (at == std::string::npos) return -1;
+  const std::size_t line = records.rfind('\n', at) + 1;
+  const std::size_t value = records.find("\"" + key + "\":", line);
+  if (value == std::string::npos) return -1;
+  return std::stoi(records.substr(value + key.size() + 3));
+}
+
+// The logo is on the PostScript page, every pixel of it where the records put it.
+TEST_F(MakecoverFaxcoverTest, TheLogoIsOnThePostScriptPage) {
+  const fs::path logo = root_ / "logo.bmp";
+  std::ofstream(logo, std::ios::binary) << BlackBmp(64, 32);
+  const std::vector<std::string> args = {"-n", "+1 555 0100", "-t",     "Bob",
+                                         "-s", "a4",          "--logo", logo.string()};
+  const mctest::ProgramResult records = RunRecords(args);
+  ASSERT_EQ(records.exit_code, 0) << records.out;
+  const int dpi = RecordValue(records.out, "StartPage", "dpiX");
+  const int x = RecordValue(records.out, "StretchBlt", "x");
+  const int y = RecordValue(records.out, "StretchBlt", "y");
+  const int w = RecordValue(records.out, "StretchBlt", "w");
+  const int h = RecordValue(records.out, "StretchBlt", "h");
+  ASSERT_GT(dpi, 0);
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+
+  const mctest::ProgramResult ps = RunMerged(args);
+  ASSERT_EQ(ps.exit_code, 0) << ps.out.substr(0, 300);
+  const fs::path file = root_ / "logo.ps";
+  const fs::path pgm = root_ / "logo.pgm";
+  std::ofstream(file, std::ios::binary) << ps.out;
+  mctest::RunProgram("/usr/bin/gs",
+                     {"-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pgmraw",
+                      "-r" + std::to_string(dpi), "-sOutputFile=" + pgm.string(), file.string()});
+  // "P5", comment lines, "WIDTH HEIGHT", "255", then the pixels.
+  std::istringstream image(mctest::ReadWholeFile(pgm));
+  std::string line;
+  std::getline(image, line);
+  ASSERT_EQ(line, "P5");
+  while (image.peek() == '#') std::getline(image, line);
+  int width = 0, height = 0, maximum = 0;
+  image >> width >> height >> maximum;
+  image.get();
+  std::string grey((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(grey.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  long black = 0, outside = 0;
+  for (int row = y - 1; row <= y + h; ++row) {
+    for (int column = x - 1; column <= x + w; ++column) {
+      if (row < 0 || column < 0 || row >= height || column >= width) continue;
+      const bool ink = grey[static_cast<std::size_t>(row) * width + column] == '\0';
+      const bool inside = row >= y && row < y + h && column >= x && column < x + w;
+      (inside ? black : outside) += ink ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(black, static_cast<long>(w) * h);
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

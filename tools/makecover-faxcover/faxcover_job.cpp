@@ -115,15 +115,17 @@ bool Narrow(const PageText& text, unsigned cp, std::string& out, std::string& er
   return false;
 }
 
-bool PutField(std::span<std::uint8_t> record, TextField field, const PageText& text, unsigned cp,
+// `text` in the code page into `out`, for `field`; false, with the reason, when it does not fit.
+bool PutField(std::string& out, TextField field, const PageText& text, unsigned cp,
               std::string& error) {
   std::string bytes;
   if (!Narrow(text, cp, bytes, error)) return false;
-  if (!WriteText(record, field, bytes)) {
+  if (!FitsField(field, bytes)) {
     error = text.what + ": the text takes " + std::to_string(bytes.size()) +
             " bytes; its field holds at most " + std::to_string(field.width - 1);
     return false;
   }
+  out = std::move(bytes);
   return true;
 }
 
@@ -285,15 +287,16 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   }
   struct SenderText {
     TextField field;
+    std::string PartyFields::*member;
     PageText text;
   };
   const SenderText sender[] = {
-      {party::kEntry2726, {"-f", Value(options.from)}},
-      {party::kEntry2728, {"-X", Value(options.from_company)}},
-      {party::kEntry2727, {"-L", Value(options.from_location)}},
-      {party::kEntry2729, {"-V", Value(options.from_voice)}},
-      {party::kEntry2730, {"-N", Value(options.from_fax)}},
-      {party::kEntry2731, {"-M", Value(options.from_mail)}},
+      {party::kEntry2726, &PartyFields::entry2726, {"-f", Value(options.from)}},
+      {party::kEntry2728, &PartyFields::entry2728, {"-X", Value(options.from_company)}},
+      {party::kEntry2727, &PartyFields::entry2727, {"-L", Value(options.from_location)}},
+      {party::kEntry2729, &PartyFields::entry2729, {"-V", Value(options.from_voice)}},
+      {party::kEntry2730, &PartyFields::entry2730, {"-N", Value(options.from_fax)}},
+      {party::kEntry2731, &PartyFields::entry2731, {"-M", Value(options.from_mail)}},
   };
   const PageText receiver_name{"-t", to_column};
   const PageText receiver_fax{"-n", Value(options.to_fax)};
@@ -312,10 +315,13 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   }
   const unsigned cp = job.code_page;
 
-  std::span<std::uint8_t> bytes(job.settings);
+  JobFields& fields = job.settings;
+  fields = JobFields{};
   bool any_sender = false;
   for (const SenderText& s : sender) {
-    if (!PutField(bytes, At(job::kSender, s.field), s.text, cp, error)) return false;
+    if (!PutField(fields.sender.*s.member, At(job::kSender, s.field), s.text, cp, error)) {
+      return false;
+    }
     any_sender = any_sender || !s.text.utf8.empty();
   }
   std::string comment_field;
@@ -327,31 +333,32 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
     job.extra_lines.push_back(std::move(narrow));
   }
   SplitCommentField(comment_field, job.extra_lines);
-  WriteText(bytes, job::kComment, comment_field);
+  fields.comment = comment_field;
   if (!Narrow(date, cp, job.date_text, error)) return false;
-  if (!PutField(job.receiver, party::kEntry2726, receiver_name, cp, error) ||
-      !PutField(job.receiver, party::kEntry2730, receiver_fax, cp, error)) {
+  job.receiver = PartyFields{};
+  if (!PutField(job.receiver.entry2726, party::kEntry2726, receiver_name, cp, error) ||
+      !PutField(job.receiver.entry2730, party::kEntry2730, receiver_fax, cp, error)) {
     return false;
   }
   job.logo_file = options.logo ? options.logo : settings.logo;
   if (job.logo_file && job.logo_file->empty()) job.logo_file.reset();
   job.template_file = options.template_name;
-  WriteInt16(bytes, job::kPaperWidth, paper->width);
-  WriteInt16(bytes, job::kPaperLength, paper->length);
-  WriteInt16(bytes, job::kOrientation, 1);
-  WriteInt16(bytes, job::kStyle, static_cast<std::int16_t>(style));
-  WriteInt16(bytes, job::kLogoOn, job.logo_file ? 1 : 0);
-  WriteInt16(bytes, job::kLogoScale, 100);
-  WriteInt16(bytes, job::kLogoPosX, 100);
-  WriteInt16(bytes, job::kLogoPosY, 0);
-  WriteInt16(bytes, job::kCommentOn, !comment_field.empty() || !extra.empty() ? 1 : 0);
-  WriteInt16(bytes, job::kSenderOn, any_sender ? 1 : 0);
-  WriteInt16(bytes, job::kDateOn, 1);
-  WriteInt16(bytes, job::kReceiversOn, 1);
-  WriteInt16(bytes, job::kPagePerReceiver, 0);
-  WriteInt16(bytes, job::kReceiverCount, 1);
-  WriteInt16(bytes, job::kYResolution, kFaxcoverYResolution);
-  WriteInt16(bytes, job::kPaperSize, paper->paper_code);
+  fields.paper_width = paper->width;
+  fields.paper_length = paper->length;
+  fields.orientation = 1;
+  fields.style = static_cast<std::int16_t>(style);
+  fields.logo_on = job.logo_file ? 1 : 0;
+  fields.logo_scale = 100;
+  fields.logo_pos_x = 100;
+  fields.logo_pos_y = 0;
+  fields.comment_on = !comment_field.empty() || !extra.empty() ? 1 : 0;
+  fields.sender_on = any_sender ? 1 : 0;
+  fields.date_on = 1;
+  fields.receivers_on = 1;
+  fields.page_per_receiver = 0;
+  fields.receiver_count = 1;
+  fields.y_resolution = kFaxcoverYResolution;
+  fields.paper_size = paper->paper_code;
   return true;
 }
 

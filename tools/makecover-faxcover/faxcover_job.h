@@ -31,6 +31,7 @@
 #include "platform/platform.h"
 #include "store/job_settings.h"
 #include "store/party_record.h"
+#include "store/record_encoder.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
 #include "tools/makecover-faxcover/faxcover_settings.h"
 #include "tools/makecover-faxcover/hylafax_page_size.h"
@@ -41,8 +42,8 @@ constexpr std::int16_t kFaxcoverYResolution = 200;
 
 struct FaxcoverJob {
   unsigned code_page = 1252;
-  std::array<std::uint8_t, kJobSettingsSize> settings{};
-  std::array<std::uint8_t, kPartyRecordSize> receiver{};
+  JobFields settings;    // the job settings record (store/record_encoder.h), texts in code_page
+  PartyFields receiver;  // the one receiver's record
   std::vector<std::string> extra_lines;      // narrow, in code_page
   std::string date_text;                     // narrow; empty: the locale's date and time
   std::string driver_name;                   // chooses the label library

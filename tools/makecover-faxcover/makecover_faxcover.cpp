@@ -11,13 +11,15 @@
 //
 // Test facilities: MAKECOVER_FAXCOVER_FORMAT=records prints the page in the emulated printer's
 // `records` format (JSON lines of the drawing calls); MAKECOVER_FAXCOVER_TEST_STOP=1 makes the
-// run stop itself (SIGSTOP) once its temporary folder holds the receiver's data, so that a test
-// can send it a signal there.
+// run stop itself (SIGSTOP) once its temporary folder holds the page (the receiver's data), so that
+// a test can send it a signal there.
+#include <array>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,11 +35,13 @@
 #include "platform/posix/gdi32/font_face.h"
 #include "platform/posix/kernel32/local_clock.h"
 #include "platform/posix/user32/load_image.h"
-#include "store/front_end_text.h"
+#include "render/cover_run.h"
 #include "store/job_settings.h"
-#include "store/process_values.h"
+#include "store/narrow_text.h"
 #include "store/program_key.h"
+#include "store/receiver_list.h"
 #include "store/record_bytes.h"
+#include "store/record_encoder.h"
 #include "tools/makecover-faxcover/faxcover_job.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
 #include "tools/makecover-faxcover/faxcover_settings.h"
@@ -105,44 +109,55 @@ std::string SpooledPage(const std::string& root) {
   return pages.size() == 1 ? pages[0].string() : std::string();
 }
 
-// Prints the job's page with the core: the settings the print loop would have loaded, the
-// template and label library start-up would have set.
-void PrintWithCore(const std::string& root, const std::string& resources,
-                   mc::tools::FaxcoverJob& job) {
-  mc::SetLayoutTemplate((root + "/makecover.INI").c_str());
-  mc::SetProgramKey(kPrinter);
+// The run of the job, made in memory: its settings and its receiver's record as the record
+// encoder lays them out, the template, the label library of its driver, its date text and extra
+// lines (the comment wrapping with them). False when a text does not fit its field.
+bool MakeRun(const std::string& template_path, const std::string& resources,
+             const mc::tools::FaxcoverJob& job, mc::CoverRun& run) {
+  std::array<std::uint8_t, mc::kJobSettingsSize> settings{};
+  std::vector<std::uint8_t> receiver(mc::kPartyRecordSize);
+  if (mc::EncodeJobSettings(job.settings, settings) ||
+      mc::EncodePartyRecord(job.receiver, std::span<std::uint8_t, mc::kPartyRecordSize>(
+                                              receiver.data(), receiver.size()))) {
+    return false;
+  }
+  run.job = mc::JobRecord(settings);
+  run.receivers = std::make_unique<mc::ReceiverRecords>(std::move(receiver));
+  mc::CopyText(run.template_path, sizeof run.template_path, template_path);
+  run.printer_name = kPrinter;
+  mc::FormProgramKey(kPrinter, run.program_key);
+  run.fixed_date_text = job.date_text;
+  run.extra_comment_lines = job.extra_lines;
+  run.comment_wraps = true;
   char library[mc::kLabelLibraryNameSize] = {};
   mc::LabelLibraryFileName(job.driver_name.c_str(), library);
-  mc::SetLabelLibrary(plat::LoadLibraryA((resources + "/" + library).c_str()));
-  mc::SetFixedDateText(job.date_text.c_str());
-  mc::SetExtraCommentLines(job.extra_lines);
-  mc::SetCommentWraps(true);
-  const mc::JobSettings settings(std::span<std::uint8_t, mc::kJobSettingsSize>(job.settings));
-  mc::RunPrintLoop(kPrinter, settings);
-  plat::FreeLibrary(mc::LabelLibrary());
-  mc::SetLabelLibrary(nullptr);
+  run.labels = plat::LoadLibraryA((resources + "/" + library).c_str());
+  return true;
+}
+
+// Prints the run's page with the core.
+void PrintWithCore(mc::CoverRun& run) {
+  mc::RunPrintLoop(run);
+  plat::FreeLibrary(run.labels);
+  run.labels = nullptr;
   plat::posix::RealizedFont::ReleaseAll();
 }
 
-// Lays out the private root: the printer, the code page, the template, the logo and the
-// receiver list.
+// Lays out the private root the emulated printer prints in: the printer, the code page, the
+// template and the logo (the job's settings and its receiver stay in memory).
 Refusal PrepareRoot(const std::string& root, const std::string& format, mc::tools::FaxcoverJob& job,
                     const std::string& template_bytes, const std::string& logo_bytes) {
   const std::string printers =
       std::string("[") + kPrinter + "]\nDriver=" + job.driver_name + "\nFormat=" + format + "\n";
   const std::string system = "[System]\nCodePage=" + std::to_string(job.code_page) + "\n";
   const std::string logo_path = root + "/logo.bmp";
-  const std::string_view receiver(reinterpret_cast<const char*>(job.receiver.data()),
-                                  job.receiver.size());
-  bool written =
-      mc::tools::WriteNewFile(root + "/printers.ini", printers) &&
-      mc::tools::WriteNewFile(root + "/system.ini", system) &&
-      mc::tools::WriteNewFile(root + "/makecover.INI", template_bytes) &&
-      ::mkdir((root + "/AppData").c_str(), 0700) == 0 &&
-      mc::tools::WriteNewFile(root + "/AppData/" + kPrinter + "-ReceiverInfo.dat", receiver);
+  bool written = mc::tools::WriteNewFile(root + "/printers.ini", printers) &&
+                 mc::tools::WriteNewFile(root + "/system.ini", system) &&
+                 mc::tools::WriteNewFile(root + "/makecover.INI", template_bytes);
   if (written && job.logo_file) {
     written = mc::tools::WriteNewFile(logo_path, logo_bytes) &&
-              mc::WriteText(job.settings, mc::job::kLogoPath, logo_path);
+              mc::FitsField(mc::job::kLogoPath, logo_path);
+    job.settings.logo_path = logo_path;
   }
   if (!written)
     return {kExitFailed, "cannot lay out the temporary folder " + mc::tools::Quoted(root)};
@@ -176,7 +191,7 @@ Refusal Run(std::span<const std::string_view> args) {
     job.template_file = mc::tools::ResolveTemplateName(*job.template_file, hylafax);
   }
   const std::string resources = ResourceFolder();
-  const int style = mc::ReadInt16(job.settings, mc::job::kStyle);
+  const int style = job.settings.style;
   std::string template_bytes;
   if (!mc::tools::ChooseLayoutTemplate(job.template_file, resources + "/makecover.INI", style,
                                        template_bytes, error)) {
@@ -194,16 +209,20 @@ Refusal Run(std::span<const std::string_view> args) {
     logo_bytes = std::move(read.bytes);
   }
 
-  // The receiver's data lies in the temporary folder from here until the folder is removed:
-  // no signal ends the run in between (it acts once the folder is gone).
+  // The page, with the receiver's data, lies in the temporary folder once it is printed, until the
+  // folder is removed: no signal ends the run in between (it acts once the folder is gone).
   const mc::tools::SignalHold hold;
   const mc::tools::PrivateRoot root;
   if (!root.ok()) return {kExitFailed, "cannot make a temporary folder"};
   if (Refusal r = PrepareRoot(root.path(), format, job, template_bytes, logo_bytes); r.code != 0) {
     return r;
   }
+  mc::CoverRun run;
+  if (!MakeRun(root.path() + "/makecover.INI", resources, job, run)) {
+    return {kExitFailed, "a text does not fit its field of the job"};
+  }
+  PrintWithCore(run);
   if (std::getenv(kStopVariable) != nullptr) ::raise(SIGSTOP);
-  PrintWithCore(root.path(), resources, job);
   if (hold.Stopping()) return {kExitFailed, "stopped by a signal"};
   const std::string page_file = SpooledPage(root.path());
   if (page_file.empty()) return {kExitFailed, "the emulated printer made no page"};

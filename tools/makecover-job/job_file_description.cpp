@@ -66,7 +66,8 @@ void DescribeReceiverList(std::span<const std::uint8_t> file_bytes, unsigned cod
   Line(out, "Kind", "receiver list");
   Line(out, "Receivers", static_cast<long>(count));
   // Only a receiver's name and fax number are printed on a page.
-  const PartyField read_fields[] = {{"Name", party::kEntry2726}, {"Fax", party::kEntry2730}};
+  const PartyField read_fields[] = {{"Name", party::kEntry2726, &PartyFields::entry2726},
+                                    {"Fax", party::kEntry2730, &PartyFields::entry2730}};
   for (std::size_t k = 0; k < count; ++k) {
     DescribeParty(out, "Receiver" + std::to_string(k + 1) + ".",
                   file_bytes.subspan(k * kPartyRecordSize, kPartyRecordSize), code_page,

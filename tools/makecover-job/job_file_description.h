@@ -11,17 +11,24 @@
 #include <string_view>
 
 #include "store/party_record.h"
+#include "store/record_encoder.h"
 
 namespace mc::tools {
 
-// The text fields of a party record under the names the tools give them.
+// The text fields of a party record under the names the tools give them, with the member of
+// PartyFields (store/record_encoder.h) that holds each.
 struct PartyField {
   const char* name;
   TextField field;
+  std::string PartyFields::*text;
 };
 inline constexpr PartyField kPartyFields[] = {
-    {"Name", party::kEntry2726},  {"Company", party::kEntry2728}, {"Department", party::kEntry2727},
-    {"Phone", party::kEntry2729}, {"Fax", party::kEntry2730},     {"Email", party::kEntry2731},
+    {"Name", party::kEntry2726, &PartyFields::entry2726},
+    {"Company", party::kEntry2728, &PartyFields::entry2728},
+    {"Department", party::kEntry2727, &PartyFields::entry2727},
+    {"Phone", party::kEntry2729, &PartyFields::entry2729},
+    {"Fax", party::kEntry2730, &PartyFields::entry2730},
+    {"Email", party::kEntry2731, &PartyFields::entry2731},
 };
 
 // Appends the description of `file_bytes` to `out`. False, with a message in `error` and `out`

@@ -29,6 +29,7 @@
 #include "store/party_record.h"
 #include "store/printer_file_stem.h"
 #include "store/record_bytes.h"
+#include "store/record_encoder.h"
 #include "tools/makecover-job/atomic_file.h"
 #include "tools/makecover-job/job_file_description.h"
 
@@ -112,20 +113,21 @@ std::string ParseReceiver(const std::string& text, Receiver& receiver) {
   return {};
 }
 
-// Converts `utf8` to the code page and stores it in `field`; throws UsageError naming `what`
-// when it cannot be converted or does not leave room for its NUL.
-void PutText(std::span<std::uint8_t> record, mc::TextField field, const std::string& utf8,
-             unsigned code_page, const std::string& what) {
+// `utf8` in the code page, for `field`; throws UsageError naming `what` when it cannot be
+// converted or does not leave room for its NUL.
+std::string Narrow(const std::string& utf8, mc::TextField field, unsigned code_page,
+                   const std::string& what) {
   std::string bytes;
   if (!plat::posix::Utf8ToCodePage(utf8, code_page, bytes)) {
     throw UsageError{what + ": \"" + utf8 + "\" has a character that code page " +
                      std::to_string(code_page) + " cannot hold"};
   }
-  if (bytes.find('\0') != std::string::npos || !mc::WriteText(record, field, bytes)) {
+  if (!mc::FitsField(field, bytes)) {
     throw UsageError{what + ": the text takes " + std::to_string(bytes.size()) +
                      " bytes in code page " + std::to_string(code_page) +
                      "; the field holds at most " + std::to_string(field.width - 1)};
   }
+  return bytes;
 }
 
 std::int16_t Flag(bool on) { return on ? 1 : 0; }
@@ -288,43 +290,40 @@ int RunWrite(const WriteOptions& o) {
   const bool any_sender = std::any_of(o.sender.begin(), o.sender.end(),
                                       [](const std::string& s) { return !s.empty(); });
 
-  std::array<std::uint8_t, mc::kJobSettingsSize> job{};
-  std::span<std::uint8_t> bytes(job);
-  mc::WriteInt16(bytes, mc::job::kPaperWidth, paper.width);
-  mc::WriteInt16(bytes, mc::job::kPaperLength, paper.length);
-  mc::WriteInt16(bytes, mc::job::kOrientation, orientation);
-  mc::WriteInt16(bytes, mc::job::kStyle, static_cast<std::int16_t>(o.style));
-  mc::WriteInt16(bytes, mc::job::kLogoOn,
-                 Flag(o.logo_on_opt->count() > 0 ? o.logo_on : !o.logo.empty()));
-  mc::WriteInt16(bytes, mc::job::kLogoScale, static_cast<std::int16_t>(o.logo_scale));
-  mc::WriteInt16(bytes, mc::job::kLogoPosX, static_cast<std::int16_t>(o.logo_x));
-  mc::WriteInt16(bytes, mc::job::kLogoPosY, static_cast<std::int16_t>(o.logo_y));
+  mc::JobFields fields;
+  fields.paper_width = paper.width;
+  fields.paper_length = paper.length;
+  fields.orientation = orientation;
+  fields.style = static_cast<std::int16_t>(o.style);
+  fields.logo_on = Flag(o.logo_on_opt->count() > 0 ? o.logo_on : !o.logo.empty());
+  fields.logo_scale = static_cast<std::int16_t>(o.logo_scale);
+  fields.logo_pos_x = static_cast<std::int16_t>(o.logo_x);
+  fields.logo_pos_y = static_cast<std::int16_t>(o.logo_y);
   for (std::size_t i = 0; i < o.sender.size(); ++i) {
     const auto& f = mc::tools::kPartyFields[i];
-    PutText(bytes, mc::At(mc::job::kSender, f.field), o.sender[i], cp, "--sender-" + Lower(f.name));
+    fields.sender.*f.text =
+        Narrow(o.sender[i], mc::At(mc::job::kSender, f.field), cp, "--sender-" + Lower(f.name));
   }
-  PutText(bytes, mc::job::kLogoPath, o.logo, cp, "--logo");
-  mc::WriteInt16(bytes, mc::job::kCommentOn,
-                 Flag(o.comment_on_opt->count() > 0 ? o.comment_on : !o.comment.empty()));
-  mc::WriteInt16(bytes, mc::job::kSenderOn,
-                 Flag(o.sender_on_opt->count() > 0 ? o.sender_on : any_sender));
-  mc::WriteInt16(bytes, mc::job::kDateOn, Flag(o.date_on));
-  mc::WriteInt16(bytes, mc::job::kReceiversOn,
-                 Flag(o.receivers_on_opt->count() > 0 ? o.receivers_on : count > 0));
-  PutText(bytes, mc::job::kComment, o.comment, cp, "--comment");
-  mc::WriteInt16(bytes, mc::job::kPagePerReceiver, Flag(o.page_per_receiver));
-  mc::WriteInt16(bytes, mc::job::kReceiverCount, static_cast<std::int16_t>(count));
-  mc::WriteInt16(bytes, mc::job::kYResolution, static_cast<std::int16_t>(o.resolution));
-  mc::WriteInt16(bytes, mc::job::kPaperSize, paper.code);
+  fields.logo_path = Narrow(o.logo, mc::job::kLogoPath, cp, "--logo");
+  fields.comment_on = Flag(o.comment_on_opt->count() > 0 ? o.comment_on : !o.comment.empty());
+  fields.sender_on = Flag(o.sender_on_opt->count() > 0 ? o.sender_on : any_sender);
+  fields.date_on = Flag(o.date_on);
+  fields.receivers_on = Flag(o.receivers_on_opt->count() > 0 ? o.receivers_on : count > 0);
+  fields.comment = Narrow(o.comment, mc::job::kComment, cp, "--comment");
+  fields.page_per_receiver = Flag(o.page_per_receiver);
+  fields.receiver_count = static_cast<std::int16_t>(count);
+  fields.y_resolution = static_cast<std::int16_t>(o.resolution);
+  fields.paper_size = paper.code;
+  std::array<std::uint8_t, mc::kJobSettingsSize> bytes{};
+  if (mc::EncodeJobSettings(fields, bytes)) throw UsageError{"a text does not fit its field"};
 
-  std::vector<std::uint8_t> list(receivers.size() * mc::kPartyRecordSize);
+  std::vector<mc::PartyFields> parties(receivers.size());
   for (std::size_t k = 0; k < receivers.size(); ++k) {
-    std::span<std::uint8_t> record =
-        std::span(list).subspan(k * mc::kPartyRecordSize, mc::kPartyRecordSize);
     const std::string what = "--receiver " + std::to_string(k + 1);
-    PutText(record, mc::party::kEntry2726, receivers[k].name, cp, what + " name");
-    PutText(record, mc::party::kEntry2730, receivers[k].fax, cp, what + " fax");
+    parties[k].entry2726 = Narrow(receivers[k].name, mc::party::kEntry2726, cp, what + " name");
+    parties[k].entry2730 = Narrow(receivers[k].fax, mc::party::kEntry2730, cp, what + " fax");
   }
+  const std::vector<std::uint8_t> list = mc::ReceiverListBytes(parties);
 
   const Target target = TargetFor(o.printer, cp);
   const std::string folder = plat::posix::UnderRoot("AppData");
@@ -372,9 +371,10 @@ int RunShow(const std::string& path) {
 }
 
 // Texts go through the system code page: one that iconv does not know is a fault of system.ini,
-// said as such (exit 1) rather than blamed on each text.
+// said as such (exit 1) rather than blamed on each text. (makecover itself draws in 1252 then.)
 int CheckCodePage() {
-  const unsigned cp = plat::posix::SystemCodePage();
+  const std::optional<unsigned> written = plat::posix::ReadSystemCodePage(nullptr);
+  const unsigned cp = written.value_or(plat::posix::kDefaultCodePage);
   if (plat::posix::IsKnownCodePage(cp)) return 0;
   std::cerr << "makecover-job: code page " << cp << " in " << plat::posix::UnderRoot("system.ini")
             << " is not one this system knows\n";

@@ -31,6 +31,8 @@ std::unique_ptr<SafeOutputFile> SafeOutputFile::Create(const std::string& target
     char suffix[16];
     std::snprintf(suffix, sizeof(suffix), ".%08x", static_cast<unsigned>(entropy()));
     std::string temp = folder + "." + base + suffix + ".part";
+    // Made and named for removal on a signal in one step (removed_on_signal.h).
+    const SignalsHeld held;
     const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       std::unique_ptr<SafeOutputFile> file(
@@ -90,6 +92,7 @@ bool SafeOutputFile::Commit() {
     if (::close(fd) != 0) return Failed("close");
   }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return Failed("rename");
+  removed_on_signal_.Forget();
   committed_ = true;
   if (fd_ >= 0) {  // the lock held across the rename goes with the file
     const int fd = fd_;

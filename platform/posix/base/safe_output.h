@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/base/removed_on_signal.h"
+
 namespace plat::posix {
 
 class SafeOutputFile {
@@ -56,11 +58,16 @@ class SafeOutputFile {
 
  private:
   SafeOutputFile(int fd, std::string temp, std::string target, Options options)
-      : fd_(fd), temp_(std::move(temp)), target_(std::move(target)), options_(options) {}
+      : fd_(fd),
+        temp_(std::move(temp)),
+        removed_on_signal_(temp_.c_str()),
+        target_(std::move(target)),
+        options_(options) {}
   bool Failed(const char* step);
 
   int fd_;
   std::string temp_;
+  RemovedOnSignal removed_on_signal_;  // of temp_, until it is renamed
   std::string target_;
   Options options_;
   bool failed_ = false;

@@ -26,6 +26,10 @@ struct PageGeometry {
   int dpi_x = 0;  // drawing resolution
   int dpi_y = 0;
   int row_repeat = 1;  // each drawn row is written this many times (2 at 392 lines per inch)
+  // The job's paper in points, as the page lies (0: the drawn page's size): the media of the
+  // pdf and ps pages.
+  double paper_width_pt = 0;
+  double paper_height_pt = 0;
 };
 
 class PageWriter {
@@ -33,7 +37,10 @@ class PageWriter {
   virtual ~PageWriter() = default;
   // Whether a job that already holds `pages` pages can take one more.
   virtual bool TakesAnotherPage(int /*pages*/) const { return true; }
-  // One record of the job, in call order; only the records format keeps them.
+  // Whether the writer keeps the job's records (the records format alone does): the drawing
+  // calls build a record only for a writer that keeps it.
+  virtual bool KeepsRecords() const { return false; }
+  // One record of the job, in call order.
   virtual bool Record(const nlohmann::json& /*record*/) { return true; }
   // The next page's surface, cleared; it stays the writer's. Null when it cannot be made.
   virtual cairo_surface_t* BeginPage() = 0;

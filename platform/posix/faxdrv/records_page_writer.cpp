@@ -13,6 +13,7 @@ class RecordsWriter : public PageWriter {
   RecordsWriter(const PageGeometry& geometry, SafeOutputFile& file)
       : geometry_(geometry), file_(file) {}
 
+  bool KeepsRecords() const override { return true; }
   bool Record(const nlohmann::json& record) override {
     // Text that is not valid UTF-8 is replaced rather than refused.
     std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

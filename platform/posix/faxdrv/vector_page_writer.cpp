@@ -1,10 +1,26 @@
 // The pdf and ps formats: the job's one page as a PDF document, or as a PostScript document
-// with its DSC comments (one %%Page), drawn on a cairo vector surface so that text stays text.
-// The surface's device scale makes its unit the device pixel of the drawing resolution; the
-// page's size in points is its size in pixels at that resolution.
+// with its DSC comments (one %%Page), written by a cairo vector surface so that text stays text.
+// The surface's device scale makes its unit the device pixel of the drawing resolution (72/dpi
+// points). The media is the job's paper: exact in a PDF, in whole points in PostScript (its
+// page size and DSC comments take whole points; cairo would round a fraction up).
+//
+// The page is drawn on a recording surface of the page's pixels and played onto the document at
+// EndPage. cairo writes a page out when it is shown, when its surface is finished and when a
+// surface still holding a page is destroyed, and its PostScript writer crashes on a failed
+// allocation: the document is made only when a page is to be written and there is memory to
+// spare (memory_headroom.h); a page that fails before that is dropped with its recording, and
+// nothing is written.
+//
+// cairo clips a PostScript page to the bounding box of what it thinks was drawn, and its box
+// for text can sit above the descenders of the lowest line. The page is cleared to paper with a
+// white paint of the whole page, which makes the box, and so the clip, the whole page.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/posix/base/memory_headroom.h"
 #include "platform/posix/faxdrv/cairo_handle.h"
 #include "platform/posix/faxdrv/page_writer.h"
 
@@ -16,7 +32,33 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
                                                                     : CAIRO_STATUS_WRITE_ERROR;
 }
 
-double Points(int pixels, int dpi) { return dpi > 0 ? pixels * 72.0 / dpi : pixels; }
+double PointsPerPixel(int dpi) { return dpi > 0 ? 72.0 / dpi : 1.0; }
+
+// The media's size in points: the paper's, else the drawn page's.
+double MediaPoints(double paper_pt, int pixels, int dpi, bool whole_points) {
+  const double points = paper_pt > 0 ? paper_pt : pixels * PointsPerPixel(dpi);
+  return whole_points ? std::max(1.0, std::round(points)) : points;
+}
+
+// Paints the whole of a new page white.
+bool ClearToPaper(cairo_surface_t* surface) {
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  return ok;
+}
+
+// Paints `page` onto `document` where it was drawn.
+bool PlayPage(cairo_surface_t* page, cairo_surface_t* document) {
+  cairo_t* cr = cairo_create(document);
+  cairo_set_source_surface(cr, page, 0, 0);
+  cairo_paint(cr);
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  return ok;
+}
 
 class VectorWriter : public PageWriter {
  public:
@@ -27,49 +69,59 @@ class VectorWriter : public PageWriter {
   bool TakesAnotherPage(int pages) const override { return pages == 0; }
 
   cairo_surface_t* BeginPage() override {
-    if (surface_ == nullptr && !Make()) return nullptr;
-    return surface_.get();
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(geometry_.width),
+                                    static_cast<double>(geometry_.height)};
+    page_ = KeepIfMade(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+    return page_.get();
   }
 
   bool EndPage() override {
-    if (surface_ == nullptr) return false;
-    cairo_surface_show_page(surface_.get());
-    return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS;
+    SurfaceHandle page = std::move(page_);
+    if (page == nullptr || !HasMemoryHeadroom()) return false;
+    if (document_ == nullptr && !MakeDocument()) return false;
+    if (postscript_ && !ClearToPaper(document_.get())) return false;
+    if (!PlayPage(page.get(), document_.get())) return false;
+    cairo_surface_show_page(document_.get());
+    return cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS;
   }
 
   // Writes the rest of the document: true only when all of it was written.
   bool Finish() override {
-    if (surface_ == nullptr) return true;  // a job without pages leaves an empty file
-    cairo_surface_finish(surface_.get());
-    const bool ok = cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS;
-    surface_.reset();
+    if (document_ == nullptr) return true;  // a job without pages leaves an empty file
+    cairo_surface_finish(document_.get());
+    const bool ok = cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS;
+    document_.reset();
     return ok;
   }
 
  private:
-  bool Make() {
-    const double width = Points(geometry_.width, geometry_.dpi_x);
-    const double height = Points(geometry_.height, geometry_.dpi_y);
+  bool MakeDocument() {
+    const double width =
+        MediaPoints(geometry_.paper_width_pt, geometry_.width, geometry_.dpi_x, postscript_);
+    const double height =
+        MediaPoints(geometry_.paper_height_pt, geometry_.height, geometry_.dpi_y, postscript_);
     if (postscript_) {
-      surface_ = KeepIfMade(cairo_ps_surface_create_for_stream(WriteToFile, &file_, width, height));
-      if (surface_ != nullptr) cairo_ps_surface_set_eps(surface_.get(), false);
+      document_ =
+          KeepIfMade(cairo_ps_surface_create_for_stream(WriteToFile, &file_, width, height));
+      if (document_ != nullptr) cairo_ps_surface_set_eps(document_.get(), false);
     } else {
-      surface_ =
+      document_ =
           KeepIfMade(cairo_pdf_surface_create_for_stream(WriteToFile, &file_, width, height));
-      if (surface_ != nullptr) {
-        cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "makecover");
+      if (document_ != nullptr) {
+        cairo_pdf_surface_set_metadata(document_.get(), CAIRO_PDF_METADATA_CREATOR, "makecover");
       }
     }
-    if (surface_ == nullptr) return false;
-    cairo_surface_set_device_scale(surface_.get(), width / geometry_.width,
-                                   height / geometry_.height);
+    if (document_ == nullptr) return false;
+    cairo_surface_set_device_scale(document_.get(), PointsPerPixel(geometry_.dpi_x),
+                                   PointsPerPixel(geometry_.dpi_y));
     return true;
   }
 
   PageGeometry geometry_;
   SafeOutputFile& file_;
   bool postscript_;
-  SurfaceHandle surface_;
+  SurfaceHandle page_;      // the open page's recording
+  SurfaceHandle document_;  // made when the first page is written
 };
 
 }  // namespace

@@ -43,7 +43,10 @@ class DeviceContext : public KernelObject {
   // drawn at another resolution than its device has.
   virtual double TextStretch() const { return 1; }
 
-  // Adds one drawing call to the job's records (printer device contexts).
+  // Whether this device context keeps records of its drawing calls (a printer's whose format is
+  // records); a call builds its record only then.
+  virtual bool KeepsRecords() const { return false; }
+  // Adds one drawing call to the job's records.
   virtual void Record(const nlohmann::json& /*record*/) {}
 
  private:

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "platform/posix/base/ascii_case.h"
+#include "platform/posix/base/memory_headroom.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/gdi32/font_charset.h"
 #include "platform/posix/gdi32/font_handles.h"
@@ -30,6 +32,13 @@ struct Remembered {
 Remembered remembered;
 
 const FcChar8* FcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
+
+// fontconfig does not survive an allocation that fails while it loads its configuration and
+// caches (it crashes or spins): it is started only with memory to spare (memory_headroom.h), else
+// the lookup fails as an allocation does, and its answer is not remembered.
+void StartFontconfig() {
+  if (!HasMemoryHeadroom() || FcInit() != FcTrue) throw std::bad_alloc();
+}
 
 FcPatternHandle BestMatch(const std::string& family, int weight, const char* language) {
   FcPatternHandle pattern(FcPatternCreate());
@@ -62,6 +71,7 @@ std::optional<FontFile> FileOf(const FcPattern* match) {
 }
 
 std::optional<FontFile> LookUp(const FontRequest& request) {
+  StartFontconfig();
   const char* language = CodePageLanguage(request.code_page);
   const int weight = request.weight == 0 ? 400 : request.weight;
   FcPatternHandle match = BestMatch(request.face, weight, language);

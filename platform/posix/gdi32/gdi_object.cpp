@@ -36,4 +36,30 @@ HBITMAP CreateBitmapObject(int width, int height, std::vector<std::uint32_t> pix
       AddGdiObject(std::make_unique<BitmapObject>(width, height, std::move(pixels))));
 }
 
+HBITMAP CreateBitmapObject(int width, int height, std::vector<std::uint8_t> indexes,
+                           std::vector<std::uint32_t> palette) {
+  if (width <= 0 || height <= 0 || palette.size() != 256 ||
+      indexes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return nullptr;
+  }
+  return static_cast<HBITMAP>(AddGdiObject(
+      std::make_unique<BitmapObject>(width, height, std::move(indexes), std::move(palette))));
+}
+
+std::uint32_t* BitmapObject::data() {
+  if (!indexes_.empty()) {
+    pixels_ = Colours();
+    indexes_ = {};
+    palette_ = {};
+  }
+  return pixels_.data();
+}
+
+std::vector<std::uint32_t> BitmapObject::Colours() const {
+  if (indexes_.empty()) return pixels_;
+  std::vector<std::uint32_t> colours(indexes_.size());
+  for (std::size_t i = 0; i < indexes_.size(); ++i) colours[i] = palette_[indexes_[i]];
+  return colours;
+}
+
 }  // namespace plat::posix

@@ -94,23 +94,39 @@ class BrushObject final : public GdiObject {
 
 // A 32-bit bitmap: width x height pixels, top row first, each 0x00RRGGBB (the layout of a cairo
 // RGB24 image, so a memory device context draws on it in place).
+// A bitmap's pixels are kept as colours (0x00RRGGBB), or, for a bitmap of at most 256 colours
+// such as a BMP file with a palette, as one palette index a pixel with the palette (a quarter of
+// the memory). Drawing on the bitmap (data()) turns it into colours first.
 class BitmapObject final : public GdiObject {
  public:
   BitmapObject(int width, int height, std::vector<std::uint32_t> pixels)
       : GdiObject(GdiKind::kBitmap), width_(width), height_(height), pixels_(std::move(pixels)) {}
+  // `palette` holds 256 colours.
+  BitmapObject(int width, int height, std::vector<std::uint8_t> indexes,
+               std::vector<std::uint32_t> palette)
+      : GdiObject(GdiKind::kBitmap),
+        width_(width),
+        height_(height),
+        indexes_(std::move(indexes)),
+        palette_(std::move(palette)) {}
   int width() const { return width_; }
   int height() const { return height_; }
   std::uint32_t pixel(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                   static_cast<std::size_t>(x)];
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(x);
+    return indexes_.empty() ? pixels_[at] : palette_[indexes_[at]];
   }
-  std::uint32_t* data() { return pixels_.data(); }
-  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  // The pixels as colours, for drawing on them (may allocate them: std::bad_alloc).
+  std::uint32_t* data();
+  // A copy of the pixels as colours.
+  std::vector<std::uint32_t> Colours() const;
 
  private:
   int width_;
   int height_;
   std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> indexes_;
+  std::vector<std::uint32_t> palette_;
 };
 
 // Puts `object` into the handle table and returns its handle.
@@ -125,6 +141,9 @@ void ReleaseGdiObject(GdiObject& object);
 // A bitmap of `width` x `height` pixels (top row first, 0x00RRGGBB each); null when a size is
 // not positive or `pixels` does not hold exactly that many.
 HBITMAP CreateBitmapObject(int width, int height, std::vector<std::uint32_t> pixels);
+// The same from palette indexes and a palette of 256 colours.
+HBITMAP CreateBitmapObject(int width, int height, std::vector<std::uint8_t> indexes,
+                           std::vector<std::uint32_t> palette);
 
 }  // namespace plat::posix
 

@@ -30,6 +30,12 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
   geometry_.dpi_x = DrawingResolution(settings_);
   geometry_.dpi_y = DrawingResolution(settings_);
   geometry_.row_repeat = FaxRowRepeat(settings_.y_resolution);
+  const bool portrait = settings_.orientation == DMORIENT_PORTRAIT;
+  constexpr double kPointsPerTenthMm = 72.0 / 254.0;
+  geometry_.paper_width_pt =
+      (portrait ? settings_.paper_width : settings_.paper_length) * kPointsPerTenthMm;
+  geometry_.paper_height_pt =
+      (portrait ? settings_.paper_length : settings_.paper_width) * kPointsPerTenthMm;
   text_stretch_ = DeviceScaleAcross(printer_, geometry_);
 }
 
@@ -86,7 +92,9 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   pages_ = 0;
   doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
   output_ = doc_info->lpszOutput;
-  AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
+  if (KeepsRecords()) {
+    AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
+  }
   return NextJobId();
 }
 
@@ -95,14 +103,17 @@ int PrintDc::StartPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
+  // A page that cannot be begun fails its job: the job file is never published.
   cairo_surface_t* surface = writer_->BeginPage();
   if (surface == nullptr) {
+    job_failed_ = true;
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return SP_ERROR;
   }
   cairo_t* cr = cairo_create(surface);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
     cairo_destroy(cr);
+    job_failed_ = true;
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return SP_ERROR;
   }
@@ -117,11 +128,13 @@ int PrintDc::StartPage() {
   }
   surface_ = surface;
   cairo_ = cr;
-  AppendRecord({{"op", "StartPage"},
-                {"width", geometry_.width},
-                {"height", geometry_.height},
-                {"dpiX", geometry_.dpi_x},
-                {"dpiY", geometry_.dpi_y}});
+  if (KeepsRecords()) {
+    AppendRecord({{"op", "StartPage"},
+                  {"width", geometry_.width},
+                  {"height", geometry_.height},
+                  {"dpiX", geometry_.dpi_x},
+                  {"dpiY", geometry_.dpi_y}});
+  }
   return 1;
 }
 
@@ -130,11 +143,23 @@ int PrintDc::EndPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  AppendRecord({{"op", "EndPage"}});
+  if (KeepsRecords()) AppendRecord({{"op", "EndPage"}});
+  // A context or surface that cairo put into an error state (no memory, mostly) drew only part
+  // of the page, or nothing: such a page is not written, and its job fails.
+  if (!DrawnWhole()) job_failed_ = true;
   ClosePage();  // the writer reads the page once nothing draws on it
-  if (!writer_->EndPage()) job_failed_ = true;
+  if (!job_failed_ && !writer_->EndPage()) job_failed_ = true;
   ++pages_;
   return job_failed_ ? SP_ERROR : 1;
+}
+
+bool PrintDc::DrawnWhole() const {
+  return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS &&
+         cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+}
+
+void PrintDc::FailJob() {
+  if (in_document()) job_failed_ = true;
 }
 
 int PrintDc::EndDoc() {
@@ -143,7 +168,7 @@ int PrintDc::EndDoc() {
     return SP_ERROR;
   }
   if (in_page()) EndPage();  // a page still open ends with its job
-  AppendRecord({{"op", "EndDoc"}});
+  if (KeepsRecords()) AppendRecord({{"op", "EndDoc"}});
   bool ok = !job_failed_ && writer_->Finish();
   writer_.reset();
   if (!ok) file_->Fail();

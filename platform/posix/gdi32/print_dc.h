@@ -7,8 +7,11 @@
 // StartDocA needs lpszOutput (the job file) and returns a positive job id; StartPage opens the
 // next page on the surface the format's writer keeps for it (page_writer.h), cleared to paper,
 // EndPage hands it back to be written, EndDoc completes the job file and renames it onto
-// lpszOutput. A call out of order returns SP_ERROR and changes nothing; DeleteDC in the middle
-// of a job drops it, leaving no file. DeleteDC deletes memory device contexts (memory_dc.h) too.
+// lpszOutput. A page that could not be begun, or whose cairo context or surface is in an error
+// state at EndPage (an allocation failed while it was drawn), fails its job: EndPage and EndDoc
+// return SP_ERROR and no file appears under lpszOutput. A call out of order returns SP_ERROR and
+// changes nothing; DeleteDC in the middle of a job drops it, leaving no file. DeleteDC deletes
+// memory device contexts (memory_dc.h) too.
 #ifndef MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
 #define MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
 
@@ -52,13 +55,19 @@ class PrintDc : public DeviceContext {
   cairo_t* cairo() const { return cairo_; }
   cairo_surface_t* surface() const { return surface_; }
 
-  // Adds one record to the job (kept by the records format only; ignored outside a job).
+  // Adds one record to the job (ignored outside a job); callers build it only when
+  // KeepsRecords().
   void AppendRecord(const nlohmann::json& record);
+  bool KeepsRecords() const override { return writer_ != nullptr && writer_->KeepsRecords(); }
 
   // Drawing goes to the open page (not antialiased when bilevel()); none between pages.
   std::optional<DrawSurface> Surface() override;
   void Record(const nlohmann::json& record) override { AppendRecord(record); }
   double TextStretch() const override { return text_stretch_; }
+
+  // A drawing call on the open job failed part-way (an exception caught at the seam): the job
+  // is not published.
+  void FailJob();
 
   int GetDeviceCaps(int index) const;
   int StartDoc(const DOCINFOA* doc_info);
@@ -69,6 +78,8 @@ class PrintDc : public DeviceContext {
  private:
   void ClosePage();
   void DropJob();
+  // Whether the open page's context and surface are free of errors.
+  bool DrawnWhole() const;
 
   PrinterInfo printer_;
   PageSettings settings_;

@@ -9,9 +9,15 @@
 // On bilevel pages each pixel becomes the nearer of black and white. The destination is in the
 // page's device pixels; on a surface with a device scale (tiff-g3) it covers the surface's pixels
 // that a fill of the same rectangle covers, and the scaling above is to those.
+//
+// A vector page (pdf, ps) has no pixels to write: the destination's pixels on the page are
+// worked out the same way into an image of their own, which is painted at their place one image
+// pixel to one device pixel, unsmoothed. cairo writes an image of black and white only with one
+// bit a pixel.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/base/last_error.h"
@@ -96,6 +102,77 @@ void Copy(const BitmapObject& bitmap, const AxisMap& columns, const AxisMap& row
   }
 }
 
+// The page's size in device pixels along each axis, from the context's clip.
+std::pair<std::int64_t, std::int64_t> VectorPageLimits(cairo_t* cr) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  return {static_cast<std::int64_t>(std::ceil(x2)), static_cast<std::int64_t>(std::ceil(y2))};
+}
+
+// Leaves out the destination pixels at either end whose source lies off the bitmap (a source
+// run moves monotonically, so no others have none): the image painted is then opaque.
+void TrimToBitmap(AxisMap& map) {
+  std::size_t first = 0;
+  std::size_t end = map.runs.size();
+  while (first < end && map.runs[first].begin == map.runs[first].end) ++first;
+  while (end > first && map.runs[end - 1].begin == map.runs[end - 1].end) --end;
+  map.runs = std::vector<SourceRun>(map.runs.begin() + static_cast<std::ptrdiff_t>(first),
+                                    map.runs.begin() + static_cast<std::ptrdiff_t>(end));
+  map.first_offset += static_cast<std::int64_t>(first);
+}
+
+// Paints the destination pixels that `columns` and `rows` give on a vector page; false when the
+// image cannot be made or painted.
+bool PaintOnVectorPage(cairo_t* cr, const BitmapObject& bitmap, const AxisMap& columns,
+                       const AxisMap& rows, Extent dx, Extent dy) {
+  const int width = static_cast<int>(columns.runs.size());
+  const int height = static_cast<int>(rows.runs.size());
+  if (width == 0 || height == 0) return true;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return false;
+  }
+  {
+    SurfacePixels pixels(image, false);
+    Copy(bitmap, columns, rows, Extent{-columns.first_offset, 0}, Extent{-rows.first_offset, 0},
+         pixels);
+  }
+  const double x = static_cast<double>(dx.first + columns.first_offset);
+  const double y = static_cast<double>(dy.first + rows.first_offset);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, image, x, y);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  // cairo's PostScript clips an unpadded image to its extent rounded inwards to whole points,
+  // which cuts off edge pixels; padded, the image is clipped by the fill alone. The fill stays a
+  // quarter pixel inside the edge pixels, so that a renderer that takes every pixel a fill
+  // touches takes none beyond them.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  constexpr double kInset = 0.25;
+  cairo_rectangle(cr, x + kInset, y + kInset, width - 2 * kInset, height - 2 * kInset);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(image);
+  return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+}
+
+BOOL StretchOnVectorPage(cairo_t* cr, const BitmapObject& bitmap, int dest_x, int dest_y,
+                         int dest_width, int dest_height, int source_x, int source_y,
+                         int source_width, int source_height) {
+  const auto [page_width, page_height] = VectorPageLimits(cr);
+  const Extent dx = Covered(dest_x, dest_width);
+  const Extent dy = Covered(dest_y, dest_height);
+  AxisMap columns = MapAxis(dx, Covered(source_x, source_width),
+                            (dest_width < 0) != (source_width < 0), page_width, bitmap.width());
+  AxisMap rows = MapAxis(dy, Covered(source_y, source_height),
+                         (dest_height < 0) != (source_height < 0), page_height, bitmap.height());
+  TrimToBitmap(columns);
+  TrimToBitmap(rows);
+  if (PaintOnVectorPage(cr, bitmap, columns, rows, dx, dy)) return TRUE;
+  SetError(ERROR_NOT_ENOUGH_MEMORY);
+  return FALSE;
+}
+
 }  // namespace
 
 BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_height, HDC source,
@@ -115,13 +192,19 @@ BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_heigh
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  target->Record(StretchBltRecord(dest_x, dest_y, dest_width, dest_height, source_x, source_y,
-                                  source_width, source_height, rop));
+  if (target->KeepsRecords()) {
+    target->Record(StretchBltRecord(dest_x, dest_y, dest_width, dest_height, source_x, source_y,
+                                    source_width, source_height, rop));
+  }
   if (surface->cr == nullptr || dest_width == 0 || dest_height == 0 || source_width == 0 ||
       source_height == 0) {
     return TRUE;
   }
   const BitmapObject& bitmap = *origin->state().bitmap();
+  if (cairo_surface_get_type(cairo_get_target(surface->cr)) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return StretchOnVectorPage(surface->cr, bitmap, dest_x, dest_y, dest_width, dest_height,
+                               source_x, source_y, source_width, source_height);
+  }
   cairo_surface_t* target_surface = cairo_get_target(surface->cr);
   SurfacePixels pixels(target_surface, surface->bilevel);
   // The page's drawing goes through the surface's device transform (tiff-g3 pages), the
@@ -136,7 +219,7 @@ BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_heigh
       MapAxis(dy, Covered(source_y, source_height), (dest_height < 0) != (source_height < 0),
               pixels.height(), bitmap.height());
   if (origin == target) {  // a bitmap copied onto itself: read from a copy
-    const BitmapObject copy(bitmap.width(), bitmap.height(), bitmap.pixels());
+    const BitmapObject copy(bitmap.width(), bitmap.height(), bitmap.Colours());
     Copy(copy, columns, rows, dx, dy, pixels);
   } else {
     Copy(bitmap, columns, rows, dx, dy, pixels);

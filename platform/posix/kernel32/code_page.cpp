@@ -81,7 +81,10 @@ unsigned SystemCodePage() {
   const std::shared_ptr<const Profile> profile = CachedProfile(UnderRoot("system.ini"));
   if (!profile) return kDefaultCodePage;
   const int value = profile->GetInt("System", "CodePage", static_cast<int>(kDefaultCodePage));
-  return value > 0 ? static_cast<unsigned>(value) : kDefaultCodePage;
+  if (value <= 0) return kDefaultCodePage;
+  const auto cp = static_cast<unsigned>(value);
+  // A number no converter knows would turn every character into a replacement mark.
+  return cp == kDefaultCodePage || IsKnownCodePage(cp) ? cp : kDefaultCodePage;
 }
 
 std::string CodePageCharset(unsigned cp) {

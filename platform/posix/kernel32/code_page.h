@@ -1,7 +1,9 @@
 // The system code page of the Linux emulation and conversions between it and UTF-8.
 //
 // The code page is the value CodePage in section [System] of $MAKECOVER_ROOT/system.ini, 1252
-// when the file, the key or a positive number is missing. Conversions go through iconv: code
+// when the file, the key or a positive number is missing, or when the number is a code page
+// that iconv does not convert (SystemCodePage; ReadSystemCodePage gives the number as written,
+// so that a tool can say it is unknown). Conversions go through iconv: code
 // page 65001 is UTF-8, 20127 is US-ASCII, 28591..28599 are ISO-8859-1..9 and any other number n
 // is iconv's "CPn". A conversion never substitutes: a character that has no form in the target,
 // a malformed input sequence or a code page iconv does not know makes it fail.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,6 +120,29 @@ DWORD GetFileSize(HANDLE file, DWORD* size_high) {
   if (size_high != nullptr) *size_high = static_cast<DWORD>(size >> 32);
   const auto low = static_cast<DWORD>(size & 0xFFFFFFFFu);
   if (low == INVALID_FILE_SIZE) SetError(ERROR_SUCCESS);
+  return low;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distance_high, DWORD method) {
+  FileObject* object = ObjectAs<FileObject>(file);
+  if (object == nullptr) {
+    SetError(ERROR_INVALID_HANDLE);
+    return INVALID_SET_FILE_POINTER;
+  }
+  const std::int64_t high = distance_high != nullptr ? *distance_high : (distance < 0 ? -1 : 0);
+  const std::int64_t position = static_cast<std::int64_t>(static_cast<std::uint64_t>(high) << 32 |
+                                                          static_cast<std::uint32_t>(distance));
+  if (method != FILE_BEGIN || position < 0) {
+    SetError(method != FILE_BEGIN ? ERROR_INVALID_PARAMETER : ERROR_NEGATIVE_SEEK);
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (::lseek(object->fd(), static_cast<off_t>(position), SEEK_SET) < 0) {
+    SetError(ErrorFromErrno(errno));
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (distance_high != nullptr) *distance_high = static_cast<LONG>(position >> 32);
+  const auto low = static_cast<DWORD>(static_cast<std::uint64_t>(position) & 0xFFFFFFFFu);
+  if (low == INVALID_SET_FILE_POINTER) SetError(ERROR_SUCCESS);
   return low;
 }
 

@@ -1,4 +1,4 @@
-// CreateFileA, GetFileSize, ReadFile and CloseHandle on host files.
+// CreateFileA, GetFileSize, SetFilePointer, ReadFile and CloseHandle on host files.
 //
 // Sharing: Windows refuses an open that conflicts with the share mode of a handle already open.
 // Here the share mode becomes an flock on the open file, taken without waiting:
@@ -27,6 +27,12 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD desired_access, DWORD share_mode,
 // handle gives INVALID_FILE_SIZE and ERROR_INVALID_HANDLE; a size whose low part happens to be
 // INVALID_FILE_SIZE sets the last error to ERROR_SUCCESS so the two can be told apart.
 DWORD GetFileSize(HANDLE file, DWORD* size_high);
+
+// Moves the file position to `distance` bytes from the start (FILE_BEGIN; the high 32 bits from
+// `*distance_high` when it is given) and returns its low 32 bits. Any other method, a negative
+// position or a bad handle gives INVALID_SET_FILE_POINTER and the error; a position whose low
+// part happens to be INVALID_SET_FILE_POINTER sets the last error to ERROR_SUCCESS.
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distance_high, DWORD method);
 
 // Synchronous read of up to `to_read` bytes at the file position; fewer only at the end of the
 // file. At the end of the file it succeeds with 0 bytes read. `overlapped` must be null.

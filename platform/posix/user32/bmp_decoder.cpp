@@ -11,9 +11,16 @@ std::optional<DecodedBitmap> DecodeBmp(std::span<const std::uint8_t> file) {
   if (!info) return std::nullopt;
   const bool rle =
       info->coding == bmp::PixelCoding::kRle8 || info->coding == bmp::PixelCoding::kRle4;
-  auto pixels = rle ? bmp::DecodeRle(*info) : bmp::DecodeRows(*info);
+  if (rle || info->coding == bmp::PixelCoding::kIndexed) {
+    auto indexes = rle ? bmp::DecodeRle(*info) : bmp::DecodeIndexRows(*info);
+    if (!indexes) return std::nullopt;
+    std::vector<std::uint32_t> palette = info->palette;
+    palette.resize(256, 0);  // an index beyond the file's palette is black
+    return DecodedBitmap{info->width, info->height, {}, std::move(*indexes), std::move(palette)};
+  }
+  auto pixels = bmp::DecodeRows(*info);
   if (!pixels) return std::nullopt;
-  return DecodedBitmap{info->width, info->height, std::move(*pixels)};
+  return DecodedBitmap{info->width, info->height, std::move(*pixels), {}, {}};
 }
 
 }  // namespace plat::posix

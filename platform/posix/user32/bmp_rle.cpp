@@ -23,9 +23,9 @@ class RleReader {
       : info_(info),
         four_bits_(info.coding == PixelCoding::kRle4),
         stored_width_(StoredWidth(info)),
-        pixels_(std::size_t(info.width) * std::size_t(info.height), Colour(0)) {}
+        indexes_(std::size_t(info.width) * std::size_t(info.height), 0) {}
 
-  std::optional<std::vector<std::uint32_t>> Decode() {
+  std::optional<std::vector<std::uint8_t>> Decode() {
     while (true) {
       const auto count = Next();
       const auto value = Next();
@@ -39,7 +39,7 @@ class RleReader {
           if (!MoveTo(0, y_ + 1)) return std::nullopt;
           break;
         case 1:  // end of bitmap
-          return std::move(pixels_);
+          return std::move(indexes_);
         case 2:
           if (!Delta()) return std::nullopt;
           break;
@@ -55,17 +55,14 @@ class RleReader {
     return info_.pixel_data[at_++];
   }
 
-  std::uint32_t Colour(std::uint32_t index) const {
-    return index < info_.palette.size() ? info_.palette[index] : 0;
-  }
-
   // Room for n more pixels on the current row, its padding included.
   bool Room(int n) const { return y_ < info_.height && n <= stored_width_ - x_; }
 
   void Put(std::uint32_t index) {
     if (x_ < info_.width) {
       const int top_row = info_.height - 1 - y_;
-      pixels_[std::size_t(top_row) * std::size_t(info_.width) + std::size_t(x_)] = Colour(index);
+      indexes_[std::size_t(top_row) * std::size_t(info_.width) + std::size_t(x_)] =
+          static_cast<std::uint8_t>(index);
     }
     ++x_;
   }
@@ -116,7 +113,7 @@ class RleReader {
   const BmpInfo& info_;
   const bool four_bits_;
   const int stored_width_;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> indexes_;
   std::size_t at_ = 0;
   int x_ = 0;
   int y_ = 0;  // rows from the bottom
@@ -124,7 +121,7 @@ class RleReader {
 
 }  // namespace
 
-std::optional<std::vector<std::uint32_t>> DecodeRle(const BmpInfo& info) {
+std::optional<std::vector<std::uint8_t>> DecodeRle(const BmpInfo& info) {
   return RleReader(info).Decode();
 }
 

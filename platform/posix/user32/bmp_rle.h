@@ -20,10 +20,10 @@
 
 namespace plat::posix::bmp {
 
-// width x height pixels (0x00RRGGBB, top row first), or nullopt when the stream writes past the
+// width x height palette indexes (top row first), or nullopt when the stream writes past the
 // end of a stored row or above the top row, moves outside the stored rows, or ends before its
 // end of bitmap.
-std::optional<std::vector<std::uint32_t>> DecodeRle(const BmpInfo& info);
+std::optional<std::vector<std::uint8_t>> DecodeRle(const BmpInfo& info);
 
 }  // namespace plat::posix::bmp
 

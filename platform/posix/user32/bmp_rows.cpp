@@ -11,13 +11,16 @@ std::uint32_t PaletteColour(const BmpInfo& info, std::uint32_t index) {
   return index < info.palette.size() ? info.palette[index] : 0;
 }
 
-std::uint32_t IndexedPixel(const BmpInfo& info, Row row, int x) {
+std::uint8_t PixelIndex(const BmpInfo& info, Row row, int x) {
   const int bits = info.bits_per_pixel;
   const std::uint64_t bit = std::uint64_t(x) * static_cast<unsigned>(bits);
   const int shift = 8 - bits - static_cast<int>(bit % 8);  // the leftmost pixel is the highest
   const unsigned byte = row[bit / 8];
-  const std::uint32_t index = (byte >> shift) & ((1u << bits) - 1);
-  return PaletteColour(info, index);
+  return static_cast<std::uint8_t>((byte >> shift) & ((1u << bits) - 1));
+}
+
+std::uint32_t IndexedPixel(const BmpInfo& info, Row row, int x) {
+  return PaletteColour(info, PixelIndex(info, row, x));
 }
 
 std::uint32_t FieldsPixel(const BmpInfo& info, Row row, int x) {
@@ -50,9 +53,10 @@ std::uint32_t Pixel(const BmpInfo& info, Row row, int x) {
   }
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint32_t>> DecodeRows(const BmpInfo& info) {
+// Every pixel of the rows through `pixel(row, x)`, top row first; nullopt when the pixel data is
+// shorter than the rows.
+template <class Value, class Pixel>
+std::optional<std::vector<Value>> WalkRows(const BmpInfo& info, Pixel pixel) {
   const std::uint64_t row_bits =
       std::uint64_t(info.width) * static_cast<unsigned>(info.bits_per_pixel);
   const std::uint64_t used = (row_bits + 7) / 8;
@@ -61,14 +65,24 @@ std::optional<std::vector<std::uint32_t>> DecodeRows(const BmpInfo& info) {
   if (needed > info.pixel_data.size()) return std::nullopt;  // before anything is allocated
 
   const auto width = static_cast<std::size_t>(info.width);
-  std::vector<std::uint32_t> pixels(width * static_cast<std::size_t>(info.height));
+  std::vector<Value> pixels(width * static_cast<std::size_t>(info.height));
   for (int y = 0; y < info.height; ++y) {
     const Row row = info.pixel_data.subspan(std::size_t(y) * stride, used);
     const int top_row = info.top_down ? y : info.height - 1 - y;
-    std::uint32_t* out = pixels.data() + std::size_t(top_row) * width;
-    for (int x = 0; x < info.width; ++x) out[x] = Pixel(info, row, x);
+    Value* out = pixels.data() + std::size_t(top_row) * width;
+    for (int x = 0; x < info.width; ++x) out[x] = pixel(row, x);
   }
   return pixels;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint32_t>> DecodeRows(const BmpInfo& info) {
+  return WalkRows<std::uint32_t>(info, [&info](Row row, int x) { return Pixel(info, row, x); });
+}
+
+std::optional<std::vector<std::uint8_t>> DecodeIndexRows(const BmpInfo& info) {
+  return WalkRows<std::uint8_t>(info, [&info](Row row, int x) { return PixelIndex(info, row, x); });
 }
 
 }  // namespace plat::posix::bmp

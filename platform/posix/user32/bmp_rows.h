@@ -16,6 +16,9 @@ namespace plat::posix::bmp {
 // index beyond the palette gives black.
 std::optional<std::vector<std::uint32_t>> DecodeRows(const BmpInfo& info);
 
+// The palette indexes of rows of 1, 4 or 8 bits, laid out as DecodeRows's colours.
+std::optional<std::vector<std::uint8_t>> DecodeIndexRows(const BmpInfo& info);
+
 }  // namespace plat::posix::bmp
 
 #endif  // MAKECOVER_PLATFORM_POSIX_USER32_BMP_ROWS_H_

@@ -25,7 +25,12 @@ HANDLE LoadBitmapFile(LPCSTR name, BitmapDecoder decode) {
   std::optional<DecodedBitmap> bitmap = decode(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()));
   HBITMAP handle = nullptr;
-  if (bitmap) handle = CreateBitmapObject(bitmap->width, bitmap->height, std::move(bitmap->pixels));
+  if (bitmap && !bitmap->indexes.empty()) {
+    handle = CreateBitmapObject(bitmap->width, bitmap->height, std::move(bitmap->indexes),
+                                std::move(bitmap->palette));
+  } else if (bitmap) {
+    handle = CreateBitmapObject(bitmap->width, bitmap->height, std::move(bitmap->pixels));
+  }
   if (handle == nullptr) SetError(ERROR_INVALID_PARAMETER);  // not a bitmap file it takes
   return handle;
 }

@@ -7,7 +7,9 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,6 +19,9 @@
 #include <vector>
 
 #include "platform/posix/faxdrv/class_f_layout.h"
+#include "platform/posix/gdi32/gdi_drawing.h"
+#include "platform/posix/gdi32/gdi_object.h"
+#include "platform/posix/gdi32/gdi_objects.h"
 #include "platform/posix/gdi32/print_dc.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_root.h"
@@ -381,8 +386,8 @@ TEST_F(PrintDcFormatsTest, PdfIsOnePageOfTextAtThePapersSize) {
   EXPECT_EQ(info.exit_code, 0);
   EXPECT_EQ(info.err, "");
   EXPECT_EQ(Field(info.out, "Pages"), "1");
-  // 1653 x 2338 pixels at 200 dpi.
-  EXPECT_EQ(Field(info.out, "Page size"), "595.08 x 841.68 pts (A4)");
+  // The paper exactly (210 x 297 mm), not the 1653 x 2338 pixels drawn at 200 dpi.
+  EXPECT_EQ(Field(info.out, "Page size"), "595.276 x 841.89 pts (A4)");
 
   const mctest::ProgramResult text = mctest::RunProgram(pdftotext, {output, "-"});
   EXPECT_EQ(text.exit_code, 0);
@@ -444,6 +449,82 @@ TEST_F(PrintDcFormatsTest, PsIsADscDocumentOfOnePageOfText) {
   EXPECT_NEAR(right, 504, 2);         // 1400 px
   EXPECT_NEAR(bottom, 842 - 396, 2);  // 1100 px down an 841.68 pt page
   EXPECT_GT(top, 842 - 108);          // the title's top, above 300 px
+}
+
+// The black pixels of a page of `png` (a png page, or one that Ghostscript rendered).
+std::set<Pixel> BlackOf(const PngPage& png) {
+  std::set<Pixel> black;
+  for (png_uint_32 y = 0; y < png.height; ++y) {
+    for (png_uint_32 x = 0; x < png.width; ++x) {
+      if (png.rgb[y][x] == 0) black.insert({static_cast<int>(x), static_cast<int>(y)});
+    }
+  }
+  return black;
+}
+
+// A bitmap on a pdf or ps page lands pixel for pixel where it lands on a raster page: stretched,
+// shrunk (black kept), mirrored and cut at the page's edge alike. A black and white bitmap goes
+// into the file with one bit a pixel.
+TEST_F(PrintDcFormatsTest, BitmapsOnVectorPagesLandAsOnRasterPages) {
+  const std::string gs = Tool("gs");
+  if (gs.empty()) GTEST_SKIP() << "ghostscript is not installed";
+  constexpr std::uint32_t B = 0x000000, W = 0xFFFFFF;
+  // 4 x 3, asymmetric both ways.
+  const std::vector<std::uint32_t> pixels = {B, W, W, W, B, B, W, B, W, W, W, B};
+  struct Blt {
+    int x, y, w, h, sx, sy, sw, sh;
+  };
+  const Blt blts[] = {
+      {10, 10, 8, 6, 0, 0, 4, 3},    // enlarged
+      {40, 20, -12, 9, 0, 0, 4, 3},  // mirrored across, enlarged 3 times
+      {50, 40, 3, -2, 0, 0, 4, 3},   // shrunk, mirrored down: merged pixels keep black
+      {-5, 50, 12, 6, 0, 0, 4, 3},   // cut at the left edge
+      {90, 70, 20, 30, 0, 0, 4, 3},  // cut at the bottom and right edges
+      {60, 5, 8, 8, 2, 1, 4, 4},     // a source partly beyond the bitmap
+  };
+  const DEVMODEA paper = Paper(127, 200, 127);  // 100 x 100 pixels
+  // One page of `printer` with every copy on it; the job file's path.
+  const auto print = [&](const char* printer) {
+    const std::string output = (root_ / (std::string(printer) + ".out")).string();
+    HDC dc = posix::CreateDCA("WINSPOOL", printer, nullptr, &paper);
+    DOCINFOA doc{sizeof(DOCINFOA), "MAKE COVER PAGE", output.c_str(), nullptr, 0};
+    EXPECT_GT(posix::StartDocA(dc, &doc), 0);
+    EXPECT_GT(posix::StartPage(dc), 0);
+    HDC memory = posix::CreateCompatibleDC(dc);
+    HGDIOBJ bitmap = posix::CreateBitmapObject(4, 3, pixels);
+    posix::SelectObject(memory, bitmap);
+    for (const Blt& b : blts) {
+      EXPECT_TRUE(
+          posix::StretchBlt(dc, b.x, b.y, b.w, b.h, memory, b.sx, b.sy, b.sw, b.sh, SRCCOPY));
+    }
+    posix::DeleteDC(memory);
+    posix::DeleteObject(bitmap);
+    EXPECT_GT(posix::EndPage(dc), 0);
+    EXPECT_GT(posix::EndDoc(dc), 0);
+    posix::DeleteDC(dc);
+    return output;
+  };
+  const std::set<Pixel> raster = BlackOf(ReadPng(print("Png")));
+  ASSERT_GT(raster.size(), 100u);
+  for (const char* printer : {"Pdf", "Ps"}) {
+    SCOPED_TRACE(printer);
+    const std::string output = print(printer);
+    const std::string file = mctest::ReadWholeFile(output);
+    EXPECT_NE(file.find("/BitsPerComponent 1"), std::string::npos);
+    const std::string rendered = output + ".png";
+    ASSERT_EQ(mctest::RunProgram(gs, {"-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pngmono",
+                                      "-r200", "-sOutputFile=" + rendered, output})
+                  .exit_code,
+              0);
+    std::set<Pixel> shown = BlackOf(ReadPng(rendered));
+    std::vector<Pixel> missing, extra;
+    std::set_difference(raster.begin(), raster.end(), shown.begin(), shown.end(),
+                        std::back_inserter(missing));
+    std::set_difference(shown.begin(), shown.end(), raster.begin(), raster.end(),
+                        std::back_inserter(extra));
+    EXPECT_EQ(missing, std::vector<Pixel>{});
+    EXPECT_EQ(extra, std::vector<Pixel>{});
+  }
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ constexpr char kPrinters[] =
     "[G3]\nFormat=TIFF-G3\n"
     "[Png]\nFormat=png\nColor=1\n"
     "[Rec]\nFormat=records\nYResolution=200\n"
-    "[Jpeg]\nFormat=jpeg\n";
+    "[Jpeg]\nFormat=jpeg\n"
+    "[Bw]\nFormat=png\n"
+    "[Pdf]\nFormat=pdf\n"
+    "[Ps]\nFormat=ps\n";
 
 class PrintDcTest : public ::testing::Test {
  protected:
@@ -111,6 +114,22 @@ TEST_F(PrintDcTest, PageFollowsSettings) {
   HDC dc = Create("G3");  // the printer's own settings: A4 portrait at 196
   EXPECT_EQ(posix::GetDeviceCaps(dc, HORZRES), 2100 * 196 / 254);
   posix::DeleteDC(dc);
+}
+
+// Drawing calls build their records only for a job that keeps them: one of the records format.
+TEST_F(PrintDcTest, OnlyARecordsJobKeepsRecords) {
+  for (const auto& [printer, keeps] :
+       {std::pair{"G4", false}, {"G3", false}, {"Png", false}, {"Rec", true}}) {
+    SCOPED_TRACE(printer);
+    HDC dc = Create(printer);
+    posix::PrintDc* print_dc = posix::PrintDcFromHandle(dc);
+    ASSERT_NE(print_dc, nullptr);
+    EXPECT_FALSE(print_dc->KeepsRecords());  // no job yet
+    PrintPage(dc, Out(printer),
+              [&](posix::PrintDc& page) { EXPECT_EQ(page.KeepsRecords(), keeps); });
+    EXPECT_FALSE(print_dc->KeepsRecords());  // the job is over
+    posix::DeleteDC(dc);
+  }
 }
 
 TEST_F(PrintDcTest, RecordsJobReadsBackLineByLine) {
@@ -304,6 +323,45 @@ TEST_F(PrintDcTest, OutOfOrderCallsFailAndLeaveNoFile) {
   DOCINFOA lost{sizeof(DOCINFOA), "MAKE COVER PAGE", nowhere.c_str(), nullptr, 0};
   EXPECT_EQ(posix::StartDocA(dc, &lost), SP_ERROR);
   posix::DeleteDC(dc);
+}
+
+// A page whose drawing failed part-way is not the page that was drawn: its job fails and no file
+// appears, in any format; the next job on the same device context prints.
+TEST_F(PrintDcTest, APageWhoseDrawingFailedIsNeverPublished) {
+  struct Fault {
+    const char* what;
+    void (*inject)(posix::PrintDc& dc);
+  };
+  const Fault faults[] = {
+      // cairo keeps the first error of a context, as it keeps a failed allocation.
+      {"a context in an error state", [](posix::PrintDc& dc) { cairo_restore(dc.cairo()); }},
+      {"a drawing call that failed", [](posix::PrintDc& dc) { dc.FailJob(); }},
+  };
+  for (const char* printer : {"G4", "G3", "Png", "Bw", "Pdf", "Ps", "Rec"}) {
+    for (const Fault& fault : faults) {
+      SCOPED_TRACE(std::string(printer) + ": " + fault.what);
+      HDC dc = Create(printer);
+      const std::string output = Out("job.out");
+      DOCINFOA doc{sizeof(DOCINFOA), "MAKE COVER PAGE", output.c_str(), nullptr, 0};
+      ASSERT_GT(posix::StartDocA(dc, &doc), 0);
+      ASSERT_GT(posix::StartPage(dc), 0);
+      FillBlack(*posix::PrintDcFromHandle(dc), 10, 10, 20, 20);
+      fault.inject(*posix::PrintDcFromHandle(dc));
+      FillBlack(*posix::PrintDcFromHandle(dc), 40, 10, 20, 20);
+      EXPECT_EQ(posix::EndPage(dc), SP_ERROR);
+      EXPECT_EQ(posix::EndDoc(dc), SP_ERROR);
+      std::size_t entries = 0;
+      for (const auto& entry : fs::directory_iterator(root_.path())) {
+        entries += entry.path().filename() != "printers.ini";
+      }
+      EXPECT_EQ(entries, 0u) << "a file was left";
+
+      PrintPage(dc, output, [](posix::PrintDc& d) { FillBlack(d, 10, 10, 20, 20); });
+      EXPECT_TRUE(fs::exists(output));
+      fs::remove(output);
+      posix::DeleteDC(dc);
+    }
+  }
 }
 
 TEST_F(PrintDcTest, EndDocEndsAnOpenPageAndMapsBackslashes) {

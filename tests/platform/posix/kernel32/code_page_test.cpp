@@ -78,6 +78,11 @@ TEST(CodePageTest, SystemCodePageComesFromSystemIni) {
       {"[system]\n codepage = 65001 \n", 65001},
       {"[Other]\nCodePage=932\n", 1252},
       {"[System]\nCodePage=none\n", 1252},
+      {"[System]\nCodePage=-5\n", 1252},
+      // Numbers no converter knows, such as UTF-32 (12000), fall back as well: drawn in them,
+      // every character would become a replacement mark.
+      {"[System]\nCodePage=99999\n", 1252},
+      {"[System]\nCodePage=12000\n", 1252},
   };
   for (const auto& f : kFiles) {
     std::ofstream(root / "system.ini") << f.ini;

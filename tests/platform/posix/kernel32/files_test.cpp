@@ -129,6 +129,39 @@ TEST(GetFileSize, SplitsSizeIntoLowAndHighParts) {
   EXPECT_EQ(px::LastError(), plat::ERROR_INVALID_HANDLE);
 }
 
+TEST(SetFilePointer, MovesTheReadPositionFromTheStart) {
+  mctest::TempRoot root;
+  const std::string path = (root / "digits").string();
+  std::ofstream(path) << "0123456789";
+  const HANDLE file = Open(path, 0);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  struct Step {
+    plat::LONG to;
+    std::string read;  // 3 bytes asked for there
+  } steps[] = {{7, "789"}, {0, "012"}, {9, "9"}, {10, ""}, {20, ""}, {4, "456"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.to);
+    EXPECT_EQ(px::SetFilePointer(file, s.to, nullptr, plat::FILE_BEGIN), static_cast<DWORD>(s.to));
+    char buffer[3] = {};
+    DWORD read = 99;
+    ASSERT_TRUE(px::ReadFile(file, buffer, 3, &read, nullptr));
+    EXPECT_EQ(std::string(buffer, read), s.read);
+  }
+  // A position of 4 GiB + 2 comes back split into its parts.
+  plat::LONG high = 1;
+  EXPECT_EQ(px::SetFilePointer(file, 2, &high, plat::FILE_BEGIN), 2u);
+  EXPECT_EQ(high, 1);
+  // Before the start, another method and a closed handle are refused.
+  EXPECT_EQ(px::SetFilePointer(file, -1, nullptr, plat::FILE_BEGIN),
+            plat::INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(px::LastError(), plat::ERROR_NEGATIVE_SEEK);
+  EXPECT_EQ(px::SetFilePointer(file, 0, nullptr, 1), plat::INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(px::LastError(), plat::ERROR_INVALID_PARAMETER);
+  px::CloseHandle(file);
+  EXPECT_EQ(px::SetFilePointer(file, 0, nullptr, plat::FILE_BEGIN), plat::INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(px::LastError(), plat::ERROR_INVALID_HANDLE);
+}
+
 TEST(ReadFile, ReadsToEndThenSucceedsWithZeroBytes) {
   mctest::TempRoot root;
   const std::string path = (root / "abc").string();

@@ -287,7 +287,7 @@ TEST(DecodeBmp, DecodesEachForm) {
     ASSERT_TRUE(bitmap.has_value());
     EXPECT_EQ(bitmap->width, c.width);
     EXPECT_EQ(bitmap->height, c.height);
-    EXPECT_EQ(bitmap->pixels, c.pixels);
+    EXPECT_EQ(bitmap->Colours(), c.pixels);
   }
 }
 
@@ -441,7 +441,7 @@ TEST(DecodeBmp, EveryTruncationFailsCleanly) {
         EXPECT_FALSE(cut.has_value());
       } else {
         ASSERT_TRUE(cut.has_value());
-        EXPECT_EQ(cut->pixels, whole->pixels);
+        EXPECT_EQ(cut->Colours(), whole->Colours());
       }
     }
   }
@@ -498,13 +498,14 @@ TEST(DecodeBmp, AgreesWithImageMagickOnItsFiles) {
     const Bytes bytes(read.bytes.begin(), read.bytes.end());
     const auto bitmap = Decode(bytes);
     ASSERT_TRUE(bitmap.has_value());
-    ASSERT_EQ(rgb.out.size(), bitmap->pixels.size() * 3);
-    for (std::size_t i = 0; i < bitmap->pixels.size(); ++i) {
+    const std::vector<std::uint32_t> colours = bitmap->Colours();
+    ASSERT_EQ(rgb.out.size(), colours.size() * 3);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
       const auto byte = [&](std::size_t k) {
         return static_cast<std::uint8_t>(rgb.out[3 * i + k]);
       };
       const std::uint32_t expected = (std::uint32_t{byte(0)} << 16) | (byte(1) << 8) | byte(2);
-      ASSERT_EQ(bitmap->pixels[i], expected) << "pixel " << i;
+      ASSERT_EQ(colours[i], expected) << "pixel " << i;
     }
   }
 }

@@ -24,7 +24,7 @@ std::optional<posix::DecodedBitmap> FakeDecoder(std::span<const std::uint8_t> fi
   ++decoded_calls;
   decoded_bytes = file.size();
   if (std::string(file.begin(), file.end()) != "3x2") return std::nullopt;
-  return posix::DecodedBitmap{3, 2, std::vector<std::uint32_t>(6, 0x00FF00)};
+  return posix::DecodedBitmap{3, 2, std::vector<std::uint32_t>(6, 0x00FF00), {}, {}};
 }
 
 class LoadImageTest : public ::testing::Test {
