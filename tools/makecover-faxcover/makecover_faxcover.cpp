@@ -32,6 +32,7 @@
 #include "app/print_loop.h"
 #include "platform/platform.h"
 #include "platform/posix/base/bounded_file.h"
+#include "platform/posix/base/removed_on_signal.h"
 #include "platform/posix/gdi32/font_face.h"
 #include "platform/posix/kernel32/local_clock.h"
 #include "platform/posix/user32/load_image.h"
@@ -51,7 +52,6 @@
 #include "tools/makecover-faxcover/message_text.h"
 #include "tools/makecover-faxcover/page_output.h"
 #include "tools/makecover-faxcover/private_root.h"
-#include "tools/makecover-faxcover/signal_hold.h"
 
 namespace {
 
@@ -211,7 +211,9 @@ Refusal Run(std::span<const std::string_view> args) {
 
   // The page, with the receiver's data, lies in the temporary folder once it is printed, until the
   // folder is removed: no signal ends the run in between (it acts once the folder is gone).
-  const mc::tools::SignalHold hold;
+  static constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
+                                           SIGALRM, SIGUSR1, SIGUSR2};
+  const plat::posix::SignalsHeld hold(kEndingSignals);
   const mc::tools::PrivateRoot root;
   if (!root.ok()) return {kExitFailed, "cannot make a temporary folder"};
   if (Refusal r = PrepareRoot(root.path(), format, job, template_bytes, logo_bytes); r.code != 0) {

@@ -14,8 +14,6 @@ namespace {
 std::atomic<const char*> named[RemovedOnSignal::kSlots];
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
 void RemoveNamed(int signal_number) {
   for (std::atomic<const char*>& slot : named) {
     if (const char* path = slot.load()) ::unlink(path);
@@ -26,13 +24,13 @@ void RemoveNamed(int signal_number) {
 }
 
 void InstallHandlers() {
-  for (const int signal_number : kSignals) {
+  for (const int signal_number : kRemovingSignals) {
     struct sigaction old {};
     if (::sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = RemoveNamed;
     ::sigemptyset(&action.sa_mask);
-    for (const int other : kSignals) ::sigaddset(&action.sa_mask, other);
+    for (const int other : kRemovingSignals) ::sigaddset(&action.sa_mask, other);
     action.sa_flags = static_cast<int>(SA_RESETHAND);  // glibc spells the top bit unsigned
     ::sigaction(signal_number, &action, nullptr);
   }
@@ -52,11 +50,24 @@ RemovedOnSignal::RemovedOnSignal(const char* path) {
   }
 }
 
-SignalsHeld::SignalsHeld() {
-  sigset_t held;
-  ::sigemptyset(&held);
-  for (const int signal_number : kSignals) ::sigaddset(&held, signal_number);
-  ::sigprocmask(SIG_BLOCK, &held, &previous_);
+SignalsHeld::SignalsHeld(std::span<const int> signals) {
+  ::sigemptyset(&held_);
+  for (const int signal_number : signals) ::sigaddset(&held_, signal_number);
+  ::sigprocmask(SIG_BLOCK, &held_, &previous_);
+}
+
+bool SignalsHeld::Stopping() const {
+  sigset_t pending;
+  ::sigemptyset(&pending);
+  if (::sigpending(&pending) != 0) return false;
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (::sigismember(&held_, signal_number) == 1 &&
+        ::sigismember(&previous_, signal_number) != 1 &&
+        ::sigismember(&pending, signal_number) == 1) {
+      return true;
+    }
+  }
+  return false;
 }
 
 SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }

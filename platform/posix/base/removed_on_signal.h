@@ -11,6 +11,8 @@
 
 #include <signal.h>
 
+#include <span>
+
 namespace plat::posix {
 
 class RemovedOnSignal {
@@ -30,17 +32,28 @@ class RemovedOnSignal {
   int slot_ = -1;
 };
 
-// Holds SIGTERM, SIGINT and SIGHUP back while it lives (they are delivered when it goes): for
-// making a file and naming it in one step, so that no signal falls between the two.
+// The signals RemovedOnSignal acts on.
+inline constexpr int kRemovingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Holds signals back while it lives (by default those RemovedOnSignal acts on): a signal that
+// arrives meanwhile waits, and when the object goes the old signal mask comes back and the waiting
+// signal acts as it would have. For making a file and naming it in one step, so that no signal
+// falls between the two, or for a run that must never end while private data lies on disk.
+// SIGKILL and SIGSTOP, which nothing can hold back, still act at once.
 class SignalsHeld {
  public:
-  SignalsHeld();
+  explicit SignalsHeld(std::span<const int> signals = kRemovingSignals);
   ~SignalsHeld();
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 
+  // True when one of the held signals (one that was not blocked before) has arrived and waits:
+  // the work under way should stop.
+  bool Stopping() const;
+
  private:
-  sigset_t previous_;
+  sigset_t held_{};
+  sigset_t previous_{};
 };
 
 }  // namespace plat::posix
