@@ -26,12 +26,12 @@ run_tests = sh -c '{ scripts/fetch-tiffcheck.sh $(1) || $(NO_TIFFCHECK); } && \
   ctest --test-dir $(1) --output-on-failure --no-tests=error -j$(JOBS)'
 
 # The plain build, the build with AddressSanitizer and UndefinedBehaviorSanitizer, and an
-# optimised build (whose compiler warns of more). The plain build comes first with the whole
-# pool: the Windows tests, valgrind and the plain tests wait for it; the other builds follow it
-# (order only: '|').
+# optimised build (whose compiler warns of more). The plain build and the two longest builds
+# start at once; the fuzz and cross builds follow the plain build (order only: '|'), so that the
+# steps that wait for it (the Windows tests, valgrind, the plain tests) start early.
 build-plain:
 	+@$(STEP) $@ $(call configure_and_build,build,-DCMAKE_BUILD_TYPE=Debug $(WERROR))
-build-asan build-release build-fuzz build-windows: | build-plain
+build-fuzz build-windows: | build-plain
 build-asan:
 	+@$(STEP) $@ $(call configure_and_build,build-asan,-DCMAKE_BUILD_TYPE=Debug \
 	  -DMAKECOVER_SANITIZE=ON $(WERROR))
