@@ -5,10 +5,14 @@
 # builds in build/ when needed) and the end-to-end tests. Installs what is missing. Exits
 # non-zero on any failure, and also when a step cannot run: a tool that cannot be installed, a
 # program that was not built.
+#   scripts/test-windows.sh [--build-only]   (--build-only: install and cross-build, no tests)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
 cross=$build/cross
+# Run by ./scripts/test.sh, the builds take their jobs from its make's pool; alone, every core.
+parallel=(-j"$(nproc 2>/dev/null || echo 2)")
+[[ ${MAKEFLAGS:-} == *jobserver* ]] && parallel=()
 mkdir -p "$build"
 
 die() {
@@ -45,7 +49,8 @@ echo "cross-building into $cross"
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >"$build/configure.log" 2>&1 ||
   die "the cross build could not be configured, see $build/configure.log"
-cmake --build "$cross" -j2 || die "the cross build failed"
+cmake --build "$cross" "${parallel[@]}" || die "the cross build failed"
+[[ ${1:-} == --build-only ]] && exit 0
 
 # The conformance probe of the Linux build, to compare the Windows lines with, and the Linux
 # programs whose pages the Windows pages are held to; built here when this script runs on its
@@ -55,8 +60,8 @@ if [ ! -f "$root/build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >"$build/configure-linux.log" 2>&1 ||
     die "the Linux build could not be configured, see $build/configure-linux.log"
 fi
-cmake --build "$root/build" --target probe mc_labels makecover makecover-job -j2 >"$build/probe-build.log" 2>&1 ||
-  die "the Linux probe and programs did not build, see $build/probe-build.log"
+cmake --build "$root/build" --target probe mc_labels makecover makecover-job "${parallel[@]}" \
+  >"$build/probe-build.log" 2>&1 || die "the Linux probe and programs did not build, see $build/probe-build.log"
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
 # The locales the date and time formats are compared under (Wine takes its locale from LC_ALL),
@@ -153,7 +158,7 @@ probe_languages() {
 }
 
 # The date and time part of the probe under one locale, on both sides, each line led by the
-# locale's name so that wine_deviations.sed can tell the locales apart.
+# locale's name so that the lines of each locale in wine_deviations.txt have names of their own.
 probe_dates() {
   local loc=$1 probe_root status=0 tag
   tag=$(echo "$loc" | tr -c 'A-Za-z0-9_\n' '_')

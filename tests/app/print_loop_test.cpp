@@ -17,6 +17,7 @@
 #include "store/program_key.h"
 #include "store/registry_values.h"
 #include "tests/support/job_file.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 namespace mc {
@@ -133,17 +134,7 @@ class PrintLoopTest : public ::testing::Test {
   const PageMetrics& Metrics() const { return run_->metrics; }
 
   std::vector<fs::path> TempFiles(const std::string& suffix) const {
-    std::vector<fs::path> found;
-    if (!fs::exists(root_ / "Temp")) return found;
-    for (const auto& e : fs::directory_iterator(root_ / "Temp")) {
-      const std::string name = e.path().filename().string();
-      if (name.size() >= suffix.size() &&
-          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        found.push_back(e.path());
-      }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    return mctest::FilesEndingWith(root_ / "Temp", suffix);
   }
 
   // The records of the print job itself (StartDoc, StartPage, EndPage, EndDoc) in a spooled page

@@ -29,6 +29,27 @@ std::uint8_t GuardByte() {
   return ReadBinaryValue(plat::HKEY_CURRENT_USER, kFax1Key, kDoingCP, 1)[0];
 }
 
+// Runs of other builds find a run under way by the lock's name, so its hash part (the last 16 hex
+// digits: FNV-1a of the key path as the registry opens it) is pinned here, computed apart from the
+// code. Only ASCII keys: the folding of letters above ASCII follows the registry's own table.
+TEST(RunGuard, LockNameHashOfAsciiKeysStaysTheSame) {
+  struct Case {
+    const char* key;
+    const char* hash;
+  };
+  const Case cases[] = {
+      {"SoftWare\\ORVEL\\Fax1", "5eb089edce954ec6"},
+      {"software\\orvel\\FAX2", "5eb088edce954d13"},
+      {"SoftWare\\ORVEL\\Office Fax (2nd floor)", "06c7058cac17f58a"},
+      {"\\SoftWare\\\\ORVEL\\", "07283e0a8540d72c"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = GuardLockName(c.key);
+    ASSERT_GT(name.size(), 17u) << c.key;
+    EXPECT_EQ(name.substr(name.size() - 17), std::string("-") + c.hash) << c.key;
+  }
+}
+
 TEST(RunGuard, LockAnswersDecideWithTheRegistryByte) {
   struct Case {
     const char* what;

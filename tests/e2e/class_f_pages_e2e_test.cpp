@@ -3,7 +3,6 @@
 // row: each text line, rule and the logo has the same ink box across and half of it down. A page
 // longer than the Class F length is reduced, and nothing of it is lost on the way.
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "platform/posix/faxdrv/class_f_layout.h"
 #include "tests/support/fax_job.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/tiff_pages.h"
 
 namespace {
 
@@ -31,22 +31,18 @@ struct InkPage {
 };
 
 InkPage ReadInk(const fs::path& path) {
+  const std::vector<mctest::TiffPage> pages = mctest::ReadTiff(path);
+  if (pages.empty() || !pages[0].decodes) return {};
+  const mctest::TiffPage& tiff = pages[0];
   InkPage page;
-  TIFF* tiff = TIFFOpen(path.c_str(), "r");
-  if (tiff == nullptr) return page;
-  std::uint32_t width = 0, height = 0;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
-  for (std::uint32_t y = 0; y < height && TIFFReadScanline(tiff, row.data(), y, 0) >= 0; ++y) {
-    std::vector<bool> pixels(width);
-    for (std::uint32_t x = 0; x < width; ++x) pixels[x] = (row[x / 8] & (0x80 >> (x % 8))) != 0;
+  page.width = static_cast<int>(tiff.width);
+  page.height = static_cast<int>(tiff.rows.size());
+  for (const std::vector<unsigned char>& row : tiff.rows) {
+    std::vector<bool> pixels(tiff.width);
+    for (std::uint32_t x = 0; x < tiff.width; ++x)
+      pixels[x] = (row[x / 8] & (0x80 >> (x % 8))) != 0;
     page.rows.push_back(std::move(pixels));
   }
-  TIFFClose(tiff);
-  page.width = static_cast<int>(width);
-  page.height = static_cast<int>(page.rows.size());
-  if (page.rows.size() != height) page = InkPage{};
   return page;
 }
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "store/job_settings.h"
 #include "tests/support/job_file.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -93,10 +95,7 @@ TEST(CodePagesE2e, TitlesAndCommentsKeepTheirCharacters) {
     mctest::WriteBytes(root / "AppData" / "Fax1-FAX_INFO.dat", bytes);
 
     ASSERT_EQ(mctest::RunProgram((program / "makecover").string(), {"Fax1!x"}).exit_code, 0);
-    std::vector<fs::path> pages;
-    for (const auto& e : fs::directory_iterator(root / "Temp")) {
-      if (e.path().extension() == ".tmp1") pages.push_back(e.path());
-    }
+    const std::vector<fs::path> pages = mctest::FilesEndingWith(root / "Temp", ".tmp1");
     ASSERT_EQ(pages.size(), 1u);
     const std::vector<Drawn> texts = TextsOf(pages[0]);
     ASSERT_GE(texts.size(), 2u);

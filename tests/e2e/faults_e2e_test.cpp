@@ -7,16 +7,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <tiffio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +36,7 @@
 #include "tests/support/running_program.h"
 #include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/tiff_pages.h"
 
 namespace {
 
@@ -61,8 +68,12 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::string what = std::to_string(static_cast<int>(status.type()));
     if (fs::is_regular_file(status)) {
       const std::uintmax_t size = fs::file_size(it->path());
-      what += " " + std::to_string(size);
-      if (size <= (4u << 20)) what += " " + mctest::ReadWholeFile(it->path());
+      what += ' ';
+      what += std::to_string(size);
+      if (size <= (4u << 20)) {
+        what += ' ';
+        what += mctest::ReadWholeFile(it->path());
+      }
     }
     files[relative.string()] = what;
   }
@@ -262,36 +273,125 @@ TEST_F(FaultTest, ATemporaryFolderThatIsMissingOrFullGetsNoPage) {
   ::umount(full.c_str());
 }
 
-TEST_F(FaultTest, OddPrinterSettingsEndInTime) {
-  const char* const kLines[] = {
-      "PaperWidth=-1\nPaperLength=-1\n",
-      "PaperWidth=99999999999999999999\nPaperLength=32767\n",
-      "PaperSize=-7\nPaperWidth=0\nPaperLength=0\n",
-      "YResolution=-200\n",
-      "YResolution=65536\nPaperWidth=32767\nPaperLength=32767\n",
-      "YResolution=1\n",
-      "Orientation=3\nColor=2\n",
-      "Color=1\nFormat=png\n",
-      "Format=\n",
-      "Format=bogus\n",
-      "Format=records\nFormat=tiff-g4\n",
-      "PaperWidth= 12abc\nPaperLength=0x100\n",
-      "Driver\n=\n[Fax1]\nFormat=records\n",
+// A spooled page as decoded: its format, its size in pixels and its resolution.
+struct PageShape {
+  std::string format;  // "records", "tiff" with its compression, "png" with its colour type
+  long width = 0, height = 0, dpi_x = 0, dpi_y = 0;
+  bool operator==(const PageShape&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PageShape& shape) {
+  return out << shape.format << " " << shape.width << " x " << shape.height << " at " << shape.dpi_x
+             << " x " << shape.dpi_y << " dpi";
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4 && at + i < bytes.size(); ++i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return value;
+}
+
+// A PNG page from its header (IHDR) and its physical pixel size (pHYs, pixels per metre).
+PageShape PngShape(const std::string& bytes) {
+  PageShape shape;
+  shape.width = BigEndian32(bytes, 16);
+  shape.height = BigEndian32(bytes, 20);
+  const int colour_type = bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
+  shape.format = colour_type == 2 ? "png rgb" : colour_type == 0 ? "png grey" : "png other";
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
+    const std::uint32_t length = BigEndian32(bytes, at);
+    if (bytes.compare(at + 4, 4, "pHYs") == 0) {
+      shape.dpi_x = std::lround(BigEndian32(bytes, at + 8) * 0.0254);
+      shape.dpi_y = std::lround(BigEndian32(bytes, at + 12) * 0.0254);
+      break;
+    }
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  return shape;
+}
+
+PageShape ShapeOf(const fs::path& page) {
+  const std::string bytes = mctest::ReadWholeFile(page);
+  if (bytes.rfind("\x89PNG", 0) == 0) return PngShape(bytes);
+  if (bytes.rfind("II*", 0) == 0 || bytes.rfind("MM", 0) == 0) {
+    const std::vector<mctest::TiffPage> tiff = mctest::ReadTiff(page);
+    if (tiff.size() != 1) return {"tiff of " + std::to_string(tiff.size()) + " pages"};
+    const mctest::TiffPage& p = tiff[0];
+    return {p.decodes ? "tiff " + std::to_string(p.compression) : "tiff that does not decode",
+            p.width, p.height, std::lround(p.x_res), std::lround(p.y_res)};
+  }
+  if (!mctest::WholeRecordsPage(page)) return {"neither records nor an image"};
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+    if (record.value("op", "") != "StartPage") continue;
+    return {"records", record.value("width", 0L), record.value("height", 0L),
+            record.value("dpiX", 0L), record.value("dpiY", 0L)};
+  }
+  return {"records without a page"};
+}
+
+// Odd values in the printer's section: each run prints the page these settings make, with the
+// job's A4 paper and with a job that leaves the paper to the printer (its paper 0 x 0). The job's
+// 200 dpi decides the resolution; the printer's paper counts only where the driver takes it.
+TEST_F(FaultTest, OddPrinterSettingsPrintThePagesTheyMake) {
+  const PageShape a4{"records", 1653, 2338, 200, 200};
+  const std::string g4 = "tiff " + std::to_string(COMPRESSION_CCITTFAX4);
+  struct Case {
+    const char* format;                                 // the section's first Format line
+    const char* lines;                                  // what follows it
+    std::optional<PageShape> job_paper, printer_paper;  // none: no page
   };
-  for (const char* lines : kLines) {
-    SCOPED_TRACE(lines);
-    fs::remove(root_ / "printers.ini");
-    fs::remove_all(root_ / "Temp");
-    mctest::AddPrinter(root_.path(), "Fax1", "records", lines);
+  const Case cases[] = {
+      // Dimensions the driver does not take (below 10 mm, above 600 mm, not numbers): A4 stays.
+      {"records", "PaperWidth=-1\nPaperLength=-1\n", a4, a4},
+      {"records", "PaperWidth=99999999999999999999\nPaperLength=32767\n", a4, a4},
+      {"records", "PaperSize=-7\nPaperWidth=0\nPaperLength=0\n", a4, a4},
+      {"records", "PaperSize=5\nPaperWidth=32767\n", a4,
+       PageShape{"records", 1700, 2800, 200, 200}},
+      // A width of 12 is too narrow; 0x100 is 256 tenths of a millimetre, a usable length.
+      {"records", "PaperWidth= 12abc\nPaperLength=0x100\n", a4,
+       PageShape{"records", 1653, 201, 200, 200}},
+      {"records", "PaperSize=1\n", a4, PageShape{"records", 1700, 2200, 200, 200}},
+      {"records", "PaperSize=256\nPaperWidth=1000\nPaperLength=1500\n", a4,
+       PageShape{"records", 787, 1181, 200, 200}},
+      // Resolutions, orientation and colour: the job's own decide.
+      {"records", "YResolution=-200\n", a4, a4},
+      {"records", "YResolution=65536\nPaperWidth=32767\nPaperLength=32767\n", a4, a4},
+      {"records", "YResolution=1\n", a4, a4},
+      {"records", "Orientation=3\nColor=2\n", a4, a4},
+      // The format: by name in any case, tiff-g4 when empty, the first of two, the first of two
+      // sections of one name; no page for a format there is no writer for.
+      {"PNG", "Color=1\n", PageShape{"png rgb", 1653, 2338, 200, 200},
+       PageShape{"png rgb", 1653, 2338, 200, 200}},
+      {"", "", PageShape{g4, 1653, 2338, 200, 200}, PageShape{g4, 1653, 2338, 200, 200}},
+      {"records", "Format=tiff-g4\n", a4, a4},
+      {"records", "Driver\n=\n[Fax1]\nFormat=png\n", a4, a4},
+      {"bogus", "", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
     for (const bool from_printer : {false, true}) {
-      mctest::Job job;  // paper 0 x 0: the printer's paper decides
+      SCOPED_TRACE(std::string("Format=") + c.format + "\n" + c.lines +
+                   (from_printer ? "(the printer's paper)" : "(the job's paper)"));
+      fs::remove(root_ / "printers.ini");
+      fs::remove_all(root_ / "Temp");
+      mctest::AddPrinter(root_.path(), "Fax1", c.format, c.lines);
+      mctest::Job job;
       if (from_printer) job.paper_width = job.paper_length = job.paper_size = 0;
       mctest::WriteBytes(root_ / "AppData" / "Fax1-FAX_INFO.dat", job.Bytes());
+      const std::optional<PageShape>& expected = from_printer ? c.printer_paper : c.job_paper;
       const mctest::ProgramResult r = RunBounded("makecover", {kTail});
       EXPECT_EQ(r.exit_code, 0);
       EXPECT_EQ(r.out + r.err, "");
       ExpectGuardFree();
       EXPECT_TRUE(mctest::FilesEndingWith(root_ / "Temp", ".part").empty());
+      const std::vector<fs::path> pages = mctest::FilesEndingWith(root_ / "Temp", ".tmp1");
+      ASSERT_EQ(pages.size(), expected ? 1u : 0u);
+      if (expected) {
+        EXPECT_EQ(ShapeOf(pages[0]), *expected);
+      }
     }
   }
 }

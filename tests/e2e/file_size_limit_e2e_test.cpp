@@ -12,6 +12,7 @@
 #include "tests/support/job_file.h"
 #include "tests/support/registry_tool.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -29,14 +30,7 @@ void SetValue(const std::string& name, const std::string& hex) {
 
 // Every file in the temporary folder whose name ends with `suffix` (hidden ones included).
 std::vector<fs::path> TempFiles(const mctest::TempRoot& root, const std::string& suffix) {
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(root / "Temp", ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-      found.push_back(e.path());
-  }
-  return found;
+  return mctest::FilesEndingWith(root / "Temp", suffix);
 }
 
 TEST(FileSizeLimitTest, APageOverTheLimitIsAbandonedAndTheRunEndsCleanly) {

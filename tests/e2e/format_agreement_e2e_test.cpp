@@ -6,7 +6,6 @@
 // with the png page's within 2 pixels, and the logo's ink pixels within 2 %.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +24,9 @@
 #include "tests/e2e/full_job.h"
 #include "tests/support/job_file.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/tiff_pages.h"
 
 namespace {
 
@@ -66,25 +67,18 @@ Ink ReadPng(const fs::path& path) {
   return ink;
 }
 
-Ink ReadTiff(const fs::path& path) {
+Ink ReadTiffInk(const fs::path& path) {
   Ink ink;
-  TIFF* tiff = TIFFOpen(path.c_str(), "r");
-  if (tiff == nullptr) return ink;
-  std::uint32_t width = 0, height = 0;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
-  for (std::uint32_t y = 0; y < height; ++y) {
-    if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) break;
-    for (std::uint32_t x = 0; x < width; ++x) {
+  const std::vector<mctest::TiffPage> pages = mctest::ReadTiff(path);
+  if (pages.empty() || !pages[0].decodes) return ink;
+  const mctest::TiffPage& page = pages[0];
+  for (const std::vector<unsigned char>& row : page.rows) {
+    for (std::uint32_t x = 0; x < page.width; ++x) {
       ink.pixels.push_back(((row[x / 8] >> (7 - x % 8)) & 1) != 0);  // min-is-white
     }
   }
-  if (ink.pixels.size() == std::size_t{width} * height) {
-    ink.width = static_cast<int>(width);
-    ink.height = static_cast<int>(height);
-  }
-  TIFFClose(tiff);
+  ink.width = static_cast<int>(page.width);
+  ink.height = static_cast<int>(page.height);
   return ink;
 }
 
@@ -193,10 +187,7 @@ class FormatAgreementE2e : public ::testing::Test {
     const mctest::ProgramResult r =
         mctest::RunProgram("makecover", {"Fax1!VZ 5220DX (FAX) Driver"}, options);
     EXPECT_EQ(r.exit_code, 0);
-    std::vector<fs::path> pages;
-    for (const auto& e : fs::directory_iterator(root_ / "Temp")) {
-      if (e.path().extension() == ".tmp1") pages.push_back(e.path());
-    }
+    const std::vector<fs::path> pages = mctest::FilesEndingWith(root_ / "Temp", ".tmp1");
     EXPECT_EQ(pages.size(), 1u) << format;
     if (pages.size() != 1) return {};
     const fs::path kept = root_ / ("page." + format);
@@ -228,8 +219,10 @@ TEST_F(FormatAgreementE2e, EveryFormatShowsTheInkOfThePngPage) {
     Placement placement;
   };
   const Format formats[] = {
-      {"tiff-g4", ReadTiff(Print("tiff-g4")), {}},
-      {"tiff-g3", ReadTiff(Print("tiff-g3")), {class_f.scale_x, class_f.scale_y, class_f.offset_x}},
+      {"tiff-g4", ReadTiffInk(Print("tiff-g4")), {}},
+      {"tiff-g3",
+       ReadTiffInk(Print("tiff-g3")),
+       {class_f.scale_x, class_f.scale_y, class_f.offset_x}},
       {"pdf", Rasterise(Print("pdf")), {}},
       {"ps", Rasterise(Print("ps")), {}},
   };

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -16,8 +17,10 @@
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/advapi32/registry_admin.h"
 #include "tests/support/job_file.h"
+#include "tests/support/numbered_name.h"
 #include "tests/support/registry_tool.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 extern char** environ;
@@ -38,7 +41,7 @@ void ExpectHiveWhole() {
   EXPECT_EQ(check.exit_code, 0) << check.err;
 }
 
-std::string ValueName(int n) { return "V" + std::to_string(n); }
+std::string ValueName(int n) { return mctest::NumberedName("V", n); }
 
 // Child: commits V0, V1, ... (each holding its number) and writes one byte to `ack` after each
 // commit, until it is killed. Never returns.
@@ -92,16 +95,12 @@ TEST(KilledRun, WriterKilledAfterCommitsKeepsEveryOne) {
   px::RegCloseKey(key);
 }
 
+// The pages spooled under their names (CP_XXXX.tmp1), not the hidden files beside them.
 std::size_t PagesIn(const fs::path& temp) {
-  std::size_t pages = 0;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(temp, ignored)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("CP_", 0) == 0 && name.size() > 5 && name.substr(name.size() - 5) == ".tmp1") {
-      ++pages;
-    }
-  }
-  return pages;
+  const std::vector<fs::path> files = mctest::FilesEndingWith(temp, ".tmp1");
+  return static_cast<std::size_t>(std::count_if(files.begin(), files.end(), [](const fs::path& f) {
+    return f.filename().string().rfind("CP_", 0) == 0;
+  }));
 }
 
 TEST(KilledRun, ProgramKilledInTheMiddleOfAJobLeavesTheHiveWhole) {

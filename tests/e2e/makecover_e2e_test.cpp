@@ -18,6 +18,7 @@
 #include "tests/support/job_file.h"
 #include "tests/support/registry_tool.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -56,15 +57,7 @@ class MakecoverTest : public ::testing::Test {
   }
 
   std::vector<fs::path> Temp(const std::string& suffix) const {
-    std::vector<fs::path> found;
-    if (!fs::exists(root_ / "Temp")) return found;
-    for (const auto& e : fs::directory_iterator(root_ / "Temp")) {
-      const std::string n = e.path().filename().string();
-      if (n.size() > suffix.size() && n.substr(n.size() - suffix.size()) == suffix) {
-        found.push_back(e.path());
-      }
-    }
-    return found;
+    return mctest::FilesEndingWith(root_ / "Temp", suffix);
   }
 
   mctest::TempRoot root_;

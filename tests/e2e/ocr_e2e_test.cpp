@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -41,10 +42,7 @@ TEST(OcrE2e, ThePageReadsBackWithEveryBlock) {
   ::unsetenv("MAKECOVER_TEST_LOCAL_TIME");
   ASSERT_EQ(run.exit_code, 0);
 
-  std::vector<fs::path> pages;
-  for (const auto& e : fs::directory_iterator(root / "Temp")) {
-    if (e.path().extension() == ".tmp1") pages.push_back(e.path());
-  }
+  const std::vector<fs::path> pages = mctest::FilesEndingWith(root / "Temp", ".tmp1");
   ASSERT_EQ(pages.size(), 1u);
   const mctest::ProgramResult ocr = mctest::RunProgram(kTesseract, {pages[0].string(), "-"});
   ASSERT_EQ(ocr.exit_code, 0) << ocr.err;

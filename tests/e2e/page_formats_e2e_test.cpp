@@ -14,7 +14,9 @@
 
 #include "tests/support/job_file.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/tiff_pages.h"
 
 namespace {
 
@@ -23,12 +25,7 @@ namespace fs = std::filesystem;
 // The one page file (CP_XXXX.tmp1) a run left in the temporary folder, or "" when there is not
 // exactly one.
 fs::path OnlyPageFile(const mctest::TempRoot& root) {
-  std::vector<fs::path> pages;
-  if (fs::exists(root / "Temp")) {
-    for (const auto& e : fs::directory_iterator(root / "Temp")) {
-      if (e.path().extension() == ".tmp1") pages.push_back(e.path());
-    }
-  }
+  const std::vector<fs::path> pages = mctest::FilesEndingWith(root / "Temp", ".tmp1");
   return pages.size() == 1 ? pages[0] : fs::path();
 }
 
@@ -44,46 +41,6 @@ fs::path PrintOnePage(const mctest::TempRoot& root, const std::string& format,
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out + r.err, "");
   return OnlyPageFile(root);
-}
-
-struct TiffDirectory {
-  std::uint32_t width = 0, height = 0;
-  std::uint16_t compression = 0, photometric = 0, bits = 0, samples = 0, unit = 0;
-  std::uint32_t group3_options = 0;
-  float x_res = 0, y_res = 0;
-  bool decodes = false;  // every row decodes
-  bool has_ink = false;
-};
-
-// Every directory (page) of the TIFF file; empty when libtiff cannot open it.
-std::vector<TiffDirectory> ReadTiff(const fs::path& path) {
-  std::vector<TiffDirectory> pages;
-  TIFF* tiff = TIFFOpen(path.c_str(), "r");
-  if (tiff == nullptr) return pages;
-  do {
-    TiffDirectory p;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &p.width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &p.height);
-    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &p.compression);
-    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &p.photometric);
-    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &p.bits);
-    TIFFGetField(tiff, TIFFTAG_SAMPLESPERPIXEL, &p.samples);
-    TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &p.unit);
-    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &p.x_res);
-    TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &p.y_res);
-    TIFFGetField(tiff, TIFFTAG_GROUP3OPTIONS, &p.group3_options);
-    // White is 0 in a min-is-white page: ink is a set bit.
-    std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
-    p.decodes = p.height > 0;
-    for (std::uint32_t y = 0; y < p.height && p.decodes; ++y) {
-      p.decodes = TIFFReadScanline(tiff, row.data(), y, 0) >= 0;
-      p.has_ink =
-          p.has_ink || std::any_of(row.begin(), row.end(), [](unsigned char b) { return b != 0; });
-    }
-    pages.push_back(p);
-  } while (TIFFReadDirectory(tiff));
-  TIFFClose(tiff);
-  return pages;
 }
 
 TEST(PageFormatsE2e, FaxTiffPagesAreOneBilevelA4PageAtTheJobsResolution) {
@@ -107,9 +64,9 @@ TEST(PageFormatsE2e, FaxTiffPagesAreOneBilevelA4PageAtTheJobsResolution) {
     const mctest::TempRoot root;
     const fs::path page = PrintOnePage(root, c.format, c.y_resolution);
     ASSERT_FALSE(page.empty()) << "not exactly one page file";
-    const std::vector<TiffDirectory> pages = ReadTiff(page);
+    const std::vector<mctest::TiffPage> pages = mctest::ReadTiff(page);
     ASSERT_EQ(pages.size(), 1u);
-    const TiffDirectory& p = pages[0];
+    const mctest::TiffPage& p = pages[0];
     EXPECT_EQ(p.width, c.width);
     EXPECT_EQ(p.height, c.height);
     EXPECT_EQ(p.bits, 1);
@@ -123,7 +80,7 @@ TEST(PageFormatsE2e, FaxTiffPagesAreOneBilevelA4PageAtTheJobsResolution) {
     EXPECT_FLOAT_EQ(p.x_res, c.x_res);
     EXPECT_FLOAT_EQ(p.y_res, c.y_res);
     EXPECT_TRUE(p.decodes);
-    EXPECT_TRUE(p.has_ink);
+    EXPECT_GT(mctest::InkRows(p), 0u);
   }
 }
 

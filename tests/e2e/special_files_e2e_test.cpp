@@ -17,6 +17,7 @@
 
 #include "tests/support/job_file.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -80,12 +81,7 @@ std::string DoingCP() {
 }
 
 std::vector<fs::path> Pages(const fs::path& root) {
-  std::vector<fs::path> pages;
-  if (!fs::exists(root / "Temp")) return pages;
-  for (const auto& e : fs::directory_iterator(root / "Temp")) {
-    if (e.path().extension() == ".tmp1") pages.push_back(e.path());
-  }
-  return pages;
+  return mctest::FilesEndingWith(root / "Temp", ".tmp1");
 }
 
 TEST(SpecialFiles, MakecoverEndsAtOnceFreesItsGuardAndPrintsNothing) {

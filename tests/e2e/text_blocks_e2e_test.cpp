@@ -14,6 +14,7 @@
 
 #include "tests/support/job_file.h"
 #include "tests/support/run_program.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -41,11 +42,7 @@ std::vector<Text> TextsOf(const fs::path& page) {
 }
 
 std::vector<fs::path> PageFiles(const mctest::TempRoot& root) {
-  std::vector<fs::path> pages;
-  for (const auto& e : fs::directory_iterator(root / "Temp")) {
-    if (e.path().extension() == ".tmp1") pages.push_back(e.path());
-  }
-  return pages;
+  return mctest::FilesEndingWith(root / "Temp", ".tmp1");
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {

@@ -59,7 +59,7 @@ TEST(TmpdirE2e, OnlyAnAbsoluteTmpdirThatFitsIsTaken) {
   } cases[] = {
       {"relative", "rel", root / "Temp"},
       {"climbing out", "..\\..", root / "Temp"},
-      {"longer than a path", "/" + std::string(300, 'x'), root / "Temp"},
+      {"longer than a path", std::string("/").append(300, 'x'), root / "Temp"},
       {"a folder that leaves no room for the names", near_max.string(), root / "Temp"},
       {"absolute and fits", own.string(), own},
   };

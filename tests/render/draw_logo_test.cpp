@@ -69,7 +69,8 @@ TEST_F(RenderTest, LogoObjects) {
   SetInt(mc::job::kStyle, 1);
   SetInt(mc::job::kLogoOn, 1);
   SetInt(mc::job::kLogoScale, 100);
-  const std::string path = "C:\\" + std::string(mc::job::kLogoPath.width - 3, 'p');
+  std::string path = "C:\\";
+  path.append(mc::job::kLogoPath.width - 3, 'p');
   std::copy(path.begin(), path.end(), job_.begin() + mc::job::kLogoPath.offset);  // no NUL
   Render();
   const auto loads = fake_.Of("LoadImageA");

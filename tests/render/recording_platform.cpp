@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/support/numbered_name.h"
+
 namespace mctest {
 namespace {
 
@@ -314,16 +316,18 @@ int RecordingPlatform::Moment(const char* op, plat::LCID locale, plat::DWORD fla
 int RecordingPlatform::GetDateFormatA(plat::LCID locale, plat::DWORD flags,
                                       const plat::SYSTEMTIME* date, plat::LPCSTR format,
                                       plat::LPSTR buffer, int size) {
-  const std::string answer = "D" + std::to_string(date->wDay) + "." + std::to_string(date->wMonth) +
-                             "." + std::to_string(date->wYear);
+  std::string answer = NumberedName("D", date->wDay);
+  answer += NumberedName(".", date->wMonth);
+  answer += NumberedName(".", date->wYear);
   return Moment("GetDateFormatA", locale, flags, date, format, answer, buffer, size);
 }
 
 int RecordingPlatform::GetTimeFormatA(plat::LCID locale, plat::DWORD flags,
                                       const plat::SYSTEMTIME* time, plat::LPCSTR format,
                                       plat::LPSTR buffer, int size) {
-  const std::string answer = "T" + std::to_string(time->wHour) + ":" +
-                             std::to_string(time->wMinute) + ":" + std::to_string(time->wSecond);
+  std::string answer = NumberedName("T", time->wHour);
+  answer += NumberedName(":", time->wMinute);
+  answer += NumberedName(":", time->wSecond);
   return Moment("GetTimeFormatA", locale, flags, time, format, answer, buffer, size);
 }
 

@@ -18,6 +18,7 @@
 #include "store/record_encoder.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/job_file.h"
+#include "tests/support/numbered_name.h"
 
 namespace mctest {
 namespace {
@@ -58,8 +59,8 @@ std::vector<Text> Row(int number, long long y) {
 std::vector<std::uint8_t> ListBytes(int records, std::size_t tail) {
   std::vector<mc::PartyFields> receivers(static_cast<std::size_t>(records));
   for (int k = 0; k < records; ++k) {
-    receivers[static_cast<std::size_t>(k)].entry2726 = "R" + std::to_string(k + 1);
-    receivers[static_cast<std::size_t>(k)].entry2730 = "F" + std::to_string(k + 1);
+    receivers[static_cast<std::size_t>(k)].entry2726 = mctest::NumberedName("R", k + 1);
+    receivers[static_cast<std::size_t>(k)].entry2730 = mctest::NumberedName("F", k + 1);
   }
   std::vector<std::uint8_t> bytes = mc::ReceiverListBytes(receivers);
   bytes.insert(bytes.end(), tail, 'z');

@@ -14,6 +14,7 @@
 #include "store/record_bytes.h"
 #include "store/record_encoder.h"
 #include "tests/support/job_file.h"
+#include "tests/support/numbered_name.h"
 #include "tests/support/temp_root.h"
 
 namespace mc {
@@ -25,8 +26,8 @@ namespace fs = std::filesystem;
 std::vector<std::uint8_t> ListBytes(std::size_t records, std::size_t tail = 0) {
   std::vector<PartyFields> receivers(records);
   for (std::size_t k = 0; k < records; ++k) {
-    receivers[k].entry2726 = "R" + std::to_string(k + 1);
-    receivers[k].entry2730 = "F" + std::to_string(k + 1);
+    receivers[k].entry2726 = mctest::NumberedName("R", static_cast<long long>(k + 1));
+    receivers[k].entry2730 = mctest::NumberedName("F", static_cast<long long>(k + 1));
   }
   std::vector<std::uint8_t> bytes = ReceiverListBytes(receivers);
   bytes.insert(bytes.end(), tail, 0x5A);
@@ -112,8 +113,10 @@ TEST_F(ReceiverListTest, HandsOutTheRecordsAskedForAndNoneOutsideTheList) {
       EXPECT_EQ(rows->first(), c.first);
       EXPECT_EQ(rows->count(), c.count);
       for (std::int32_t number = c.first; number < c.first + c.count; ++number) {
-        EXPECT_EQ(ReadText(rows->Record(number), party::kEntry2726), "R" + std::to_string(number));
-        EXPECT_EQ(ReadText(rows->Record(number), party::kEntry2730), "F" + std::to_string(number));
+        EXPECT_EQ(ReadText(rows->Record(number), party::kEntry2726),
+                  mctest::NumberedName("R", number));
+        EXPECT_EQ(ReadText(rows->Record(number), party::kEntry2730),
+                  mctest::NumberedName("F", number));
       }
     }
   }

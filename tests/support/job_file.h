@@ -4,12 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include "store/job_settings.h"
-#include "store/record_encoder.h"
 
 namespace mctest {
 
@@ -24,47 +20,19 @@ struct Job {
   std::int16_t y_resolution = 200;
   std::int16_t paper_size = 9;
 
-  std::vector<std::uint8_t> Bytes() const {
-    mc::JobFields fields;
-    fields.paper_width = paper_width;
-    fields.paper_length = paper_length;
-    fields.orientation = orientation;
-    fields.style = style;
-    fields.receivers_on = receivers_on;
-    fields.page_per_receiver = page_per_receiver;
-    fields.receiver_count = receiver_count;
-    fields.y_resolution = y_resolution;
-    fields.paper_size = paper_size;
-    const auto bytes = mc::JobSettingsBytes(fields);
-    return {bytes.begin(), bytes.end()};
-  }
+  // The 2004-byte record with these fields and zeros elsewhere.
+  std::vector<std::uint8_t> Bytes() const;
 };
 
-inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
+// Writes `bytes` to `path`, making its folder.
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // makecover-job's options for the sender block of the test jobs and their comment.
-inline std::vector<std::string> SenderAndCommentArgs() {
-  return {"--sender-name",       "Ada Lovelace",
-          "--sender-company",    "Analytical Engines Ltd",
-          "--sender-department", "Sales",
-          "--sender-phone",      "+44 20 7946 0000",
-          "--sender-fax",        "+44 20 7946 0009",
-          "--sender-email",      "ada@example.com",
-          "--comment",           "Please find the quotation attached."};
-}
+std::vector<std::string> SenderAndCommentArgs();
 
 // Appends a printer section to <root>/printers.ini.
-inline void AddPrinter(const std::filesystem::path& root, const std::string& name,
-                       const std::string& format, const std::string& extra_lines = "") {
-  std::ofstream(root / "printers.ini", std::ios::app)
-      << "[" << name << "]\nDriver=VZ 5220DX (FAX) Driver\nFormat=" << format << "\n"
-      << extra_lines;
-}
+void AddPrinter(const std::filesystem::path& root, const std::string& name,
+                const std::string& format, const std::string& extra_lines = "");
 
 }  // namespace mctest
 

@@ -4,9 +4,7 @@
 #ifndef MAKECOVER_TESTS_SUPPORT_RUNNING_PROGRAM_H_
 #define MAKECOVER_TESTS_SUPPORT_RUNNING_PROGRAM_H_
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <string>
@@ -19,62 +17,24 @@ namespace mctest {
 class RunningProgram {
  public:
   RunningProgram(const std::string& program, const std::vector<std::string>& args,
-                 const RunOptions& options = {}) {
-    const std::string path = (BinDir() / program).string();
-    std::vector<char*> argv = run_detail::Argv(path, args);
-    std::vector<std::string> environment;
-    std::vector<char*> envp = run_detail::Envp(options.environment, &environment);
-    const run_detail::Fd null_fd(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      run_detail::PrepareChild(options, null_fd.get(), null_fd.get());
-      ::execve(path.c_str(), argv.data(), envp.data());
-      ::_exit(127);
-    }
-    if (pid_ > 0) ::setpgid(pid_, pid_);
-  }
-  ~RunningProgram() {
-    if (pid_ > 0 && !reaped_) Kill();
-  }
+                 const RunOptions& options = {});
+  ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   bool started() const { return pid_ > 0; }
 
   // Kills its process group with SIGKILL and reaps it.
-  ProgramResult Kill() {
-    run_detail::KillGroup(pid_);
-    return Reaped();
-  }
+  ProgramResult Kill();
 
   // Sends `signal_number` to the program alone (not its group) and waits for its end as Wait.
-  ProgramResult Signal(int signal_number) {
-    ::kill(pid_, signal_number);
-    return Wait();
-  }
+  ProgramResult Signal(int signal_number);
 
   // Waits for its end (killing it at `timeout`, which fails the test) and reaps it.
-  ProgramResult Wait(std::chrono::milliseconds timeout = kDefaultRunTimeout) {
-    ProgramResult result;
-    if (!run_detail::WaitForEnd(pid_, timeout)) {
-      run_detail::KillGroup(pid_);
-      result.timed_out = true;
-      ADD_FAILURE() << "a program did not end within " << timeout.count()
-                    << " ms; its process group was killed";
-    }
-    const ProgramResult ended = Reaped();
-    result.exit_code = ended.exit_code;
-    result.term_signal = ended.term_signal;
-    return result;
-  }
+  ProgramResult Wait(std::chrono::milliseconds timeout = kDefaultRunTimeout);
 
  private:
-  ProgramResult Reaped() {
-    ProgramResult result;
-    if (pid_ > 0 && !reaped_) run_detail::Reap(pid_, &result);
-    reaped_ = true;
-    return result;
-  }
+  ProgramResult Reaped();
 
   pid_t pid_ = -1;
   bool reaped_ = false;

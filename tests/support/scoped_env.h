@@ -3,7 +3,6 @@
 #ifndef MAKECOVER_TESTS_SUPPORT_SCOPED_ENV_H_
 #define MAKECOVER_TESTS_SUPPORT_SCOPED_ENV_H_
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -11,23 +10,10 @@ namespace mctest {
 
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
+  ScopedEnv(const char* name, const char* value);
   ScopedEnv(const char* name, const std::optional<std::string>& value)
       : ScopedEnv(name, value ? value->c_str() : nullptr) {}
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
+  ~ScopedEnv();
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 

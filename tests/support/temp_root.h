@@ -3,39 +3,16 @@
 #ifndef MAKECOVER_TESTS_SUPPORT_TEMP_ROOT_H_
 #define MAKECOVER_TESTS_SUPPORT_TEMP_ROOT_H_
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace mctest {
 
 class TempRoot {
  public:
-  TempRoot() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "makecover-test-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    path_ = made != nullptr ? made : "";
-    const char* old = std::getenv("MAKECOVER_ROOT");
-    had_old_ = old != nullptr;
-    if (had_old_) old_ = old;
-    ::setenv("MAKECOVER_ROOT", path_.c_str(), 1);
-    // Temporary files go to <root>/Temp unless TMPDIR names another folder: keep them here.
-    const char* tmpdir = std::getenv("TMPDIR");
-    had_tmpdir_ = tmpdir != nullptr;
-    if (had_tmpdir_) old_tmpdir_ = tmpdir;
-    ::unsetenv("TMPDIR");
-  }
-  ~TempRoot() {
-    if (had_old_) {
-      ::setenv("MAKECOVER_ROOT", old_.c_str(), 1);
-    } else {
-      ::unsetenv("MAKECOVER_ROOT");
-    }
-    if (had_tmpdir_) ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  TempRoot();
+  ~TempRoot();
   TempRoot(const TempRoot&) = delete;
   TempRoot& operator=(const TempRoot&) = delete;
 
@@ -44,10 +21,8 @@ class TempRoot {
 
  private:
   std::filesystem::path path_;
-  std::string old_;
-  bool had_old_ = false;
-  std::string old_tmpdir_;
-  bool had_tmpdir_ = false;
+  std::optional<std::string> old_root_;
+  std::optional<std::string> old_tmpdir_;
 };
 
 }  // namespace mctest

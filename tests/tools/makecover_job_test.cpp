@@ -40,7 +40,10 @@ std::string ReadAll(const fs::path& path) {
 Result RunTool(const mctest::TempRoot& root, const std::vector<std::string>& args) {
   const char* bin = std::getenv("MAKECOVER_BIN");
   std::string command = Quote(std::string(bin != nullptr ? bin : ".") + "/makecover-job");
-  for (const std::string& a : args) command += " " + Quote(a);
+  for (const std::string& a : args) {
+    command += ' ';
+    command += Quote(a);
+  }
   const fs::path out = root / "out.txt";
   const fs::path err = root / "err.txt";
   command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());

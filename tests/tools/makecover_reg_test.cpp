@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/posix/advapi32/registry.h"
+#include "tests/support/numbered_name.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -45,8 +46,14 @@ std::string Tool() {
 
 Result Reg(const mctest::TempRoot& root, const std::vector<std::string>& args) {
   std::string command = Quote(Tool());
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " >" + Quote((root / "out").string()) + " 2>" + Quote((root / "err").string());
+  for (const std::string& arg : args) {
+    command += ' ';
+    command += Quote(arg);
+  }
+  command += " >";
+  command += Quote((root / "out").string());
+  command += " 2>";
+  command += Quote((root / "err").string());
   const int status = std::system(command.c_str());
   Result result;
   result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -214,7 +221,7 @@ TEST(MakecoverReg, CheckJudgesTheHive) {
   EXPECT_EQ(checked.code, 0) << checked.err;
   EXPECT_EQ(checked.out, "ok\n");
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(Stored(("W" + std::to_string(i)).c_str()), (std::vector<BYTE>{BYTE(i), 0, 0, 0}));
+    EXPECT_EQ(Stored(mctest::NumberedName("W", i).c_str()), (std::vector<BYTE>{BYTE(i), 0, 0, 0}));
   }
 
   std::ofstream(root / "registry.sqlite3", std::ios::trunc) << std::string(8192, 'x');

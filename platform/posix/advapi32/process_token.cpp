@@ -99,11 +99,14 @@ BOOL ConvertSidToStringSidA(void* sid, LPSTR* string_sid) {
   }
   std::uint64_t authority = 0;
   for (std::size_t i = 2; i < kSidHeader; ++i) authority = (authority << 8) | bytes[i];
-  std::string text = "S-1-" + std::to_string(authority);
+  // Appended piece by piece: GCC 12 warns falsely of overlapping copies in "-" + std::string.
+  std::string text = "S-1-";
+  text += std::to_string(authority);
   for (std::size_t i = 0; i < bytes[1]; ++i) {
     std::uint32_t sub = 0;
     for (std::size_t b = 4; b-- > 0;) sub = (sub << 8) | bytes[kSidHeader + 4 * i + b];
-    text += "-" + std::to_string(sub);
+    text += '-';
+    text += std::to_string(sub);
   }
   auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (copy == nullptr) {

@@ -153,7 +153,8 @@ std::string ReadOnlyName(const std::string& path) {
   if (Exists(path + "-wal") && Exists(path + "-shm")) return path;
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string uri = "file:";
-  for (const unsigned char c : path) {
+  for (const char byte : path) {
+    const auto c = static_cast<unsigned char>(byte);
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
     if (plain) {

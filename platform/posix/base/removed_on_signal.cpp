@@ -31,7 +31,7 @@ void InstallHandlers() {
     action.sa_handler = RemoveNamed;
     ::sigemptyset(&action.sa_mask);
     for (const int other : kRemovingSignals) ::sigaddset(&action.sa_mask, other);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);  // glibc spells the top bit unsigned
     ::sigaction(signal_number, &action, nullptr);
   }
 }

@@ -164,8 +164,8 @@ class FreeTypeFont final : public RealizedFont {
     std::int64_t advance = 0;  // device pixels
     for (char32_t code_point : Utf8CodePoints(ToUtf8(narrow_text))) {
       const FT_UInt glyph = GlyphIndex(code_point);
-      glyphs.push_back(
-          cairo_glyph_t{glyph, advance * across, static_cast<double>(y) + cell_.ascent});
+      glyphs.push_back(cairo_glyph_t{glyph, static_cast<double>(advance) * across,
+                                     static_cast<double>(y) + cell_.ascent});
       advance += table.Advance(glyph);
     }
     if (glyphs.empty()) return;

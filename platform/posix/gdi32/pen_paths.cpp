@@ -18,8 +18,11 @@ std::int64_t FloorDiv(Wide a, Wide b) {  // b > 0
   return static_cast<std::int64_t>((a % b != 0 && a < 0) ? q - 1 : q);
 }
 
-// Where a pen of `pen_width` puts its centre for the pixel coordinate `v`.
-double PenCentre(std::int64_t v, int pen_width) { return v + (pen_width % 2 == 1 ? 0.5 : 0.0); }
+// Where a pen of `pen_width` puts its centre for the pixel coordinate `v` (a POINT's 32-bit
+// coordinate: exact as a double).
+double PenCentre(std::int64_t v, int pen_width) {
+  return static_cast<double>(v) + (pen_width % 2 == 1 ? 0.5 : 0.0);
+}
 
 // Cuts the segment to the box [low, high] in both axes (Liang-Barsky); false when nothing
 // remains.

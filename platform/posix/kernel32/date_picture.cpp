@@ -10,7 +10,9 @@ namespace {
 
 std::string Number(int value, int digits) {
   std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
+  if (static_cast<int>(text.size()) < digits) {
+    text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+  }
   return text;
 }
 
@@ -27,7 +29,7 @@ std::string Day(const LocaleFormats& locale, const SYSTEMTIME& date, int count) 
 }
 
 std::string Month(const LocaleFormats& locale, const SYSTEMTIME& date, int count, bool genitive) {
-  const int index = date.wMonth - 1;
+  const std::size_t index = date.wMonth - 1u;  // a valid date's month: 1 to 12
   if (count <= 2) return Number(date.wMonth, count);
   if (count == 3) return locale.abbreviated_months[index];
   const char* name = genitive ? locale.genitive_months[index] : nullptr;

@@ -106,7 +106,8 @@ std::optional<PeImage> PeImage::Parse(Bytes bytes) {
   for (std::uint16_t i = 0; i < section_count; ++i) {
     const std::uint64_t at = table + std::uint64_t{i} * kSectionHeaderSize;
     PeSection s;
-    for (int c = 0; c < 8 && bytes[at + c] != 0; ++c) s.name += static_cast<char>(bytes[at + c]);
+    for (std::uint64_t c = 0; c < 8 && bytes[at + c] != 0; ++c)
+      s.name += static_cast<char>(bytes[at + c]);
     s.virtual_size = *U32(bytes, at + 8);
     s.virtual_address = *U32(bytes, at + 12);
     s.raw_size = *U32(bytes, at + 16);

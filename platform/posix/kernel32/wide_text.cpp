@@ -37,7 +37,8 @@ bool IsC1OnlyIn1252(unsigned char byte) {
 bool CodePageToUtf16(std::string_view text, unsigned cp, bool strict, std::u16string& out) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
-    const bool c1 = i < text.size() && cp == 1252 && IsC1OnlyIn1252(text[i]);
+    const bool c1 =
+        i < text.size() && cp == 1252 && IsC1OnlyIn1252(static_cast<unsigned char>(text[i]));
     if (!c1 && i < text.size()) continue;
     std::string utf8;
     const std::string_view piece = text.substr(start, i - start);
@@ -61,7 +62,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const std::size_t length = std::min(SequenceLength(lead), utf8.size() - i);
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t c = length == 1 ? char32_t{lead} : char32_t{lead} & (0x7Fu >> length);
     for (std::size_t k = 1; k < length; ++k) {
       c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     }

@@ -38,10 +38,10 @@ enum class PixelCoding {
 };
 
 struct BmpInfo {
-  int width = 0;          // > 0
-  int height = 0;         // > 0
-  bool top_down = false;  // the first row in the file is the top row
-  int bits_per_pixel = 0;
+  int width = 0;           // > 0
+  int height = 0;          // > 0
+  bool top_down = false;   // the first row in the file is the top row
+  int bits_per_pixel = 0;  // 1, 4, 8, 16, 24 or 32
   PixelCoding coding = PixelCoding::kIndexed;
   // The palette as 0x00RRGGBB, at most 2^bits_per_pixel entries; indexed and RLE codings only.
   std::vector<std::uint32_t> palette;

@@ -13,9 +13,10 @@ std::uint32_t PaletteColour(const BmpInfo& info, std::uint32_t index) {
 
 std::uint8_t PixelIndex(const BmpInfo& info, Row row, int x) {
   const int bits = info.bits_per_pixel;
-  const std::uint64_t bit = std::uint64_t(x) * bits;
+  const std::uint64_t bit = std::uint64_t(x) * static_cast<unsigned>(bits);
   const int shift = 8 - bits - static_cast<int>(bit % 8);  // the leftmost pixel is the highest
-  return static_cast<std::uint8_t>((row[bit / 8] >> shift) & ((1u << bits) - 1));
+  const unsigned byte = row[bit / 8];
+  return static_cast<std::uint8_t>((byte >> shift) & ((1u << bits) - 1));
 }
 
 std::uint32_t IndexedPixel(const BmpInfo& info, Row row, int x) {
@@ -56,7 +57,8 @@ std::uint32_t Pixel(const BmpInfo& info, Row row, int x) {
 // shorter than the rows.
 template <class Value, class Pixel>
 std::optional<std::vector<Value>> WalkRows(const BmpInfo& info, Pixel pixel) {
-  const std::uint64_t row_bits = std::uint64_t(info.width) * info.bits_per_pixel;
+  const std::uint64_t row_bits =
+      std::uint64_t(info.width) * static_cast<unsigned>(info.bits_per_pixel);
   const std::uint64_t used = (row_bits + 7) / 8;
   const std::uint64_t stride = (row_bits + 31) / 32 * 4;
   const std::uint64_t needed = stride * (std::uint64_t(info.height) - 1) + used;

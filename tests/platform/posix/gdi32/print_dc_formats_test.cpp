@@ -25,12 +25,13 @@
 #include "platform/posix/gdi32/print_dc.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/tiff_pages.h"
 
 namespace {
 
 using namespace plat;
 namespace fs = std::filesystem;
-using Pixel = std::pair<int, int>;  // x, y
+using mctest::Pixel;
 
 constexpr char kPrinters[] =
     "[G4]\nFormat=tiff-g4\n"
@@ -73,51 +74,6 @@ std::set<Pixel> MarkedPixels(int width, int height) {
     for (int x = 20; x < 32; ++x) pixels.insert({x, y});
   }
   return pixels;
-}
-
-struct TiffPage {
-  std::uint32_t width = 0, height = 0;
-  std::uint16_t compression = 0, photometric = 0, subfile = 0, clean = 99;
-  std::uint32_t t4_options = 99, bad_lines = 99;
-  float x_res = 0, y_res = 0;
-  std::set<Pixel> ink;
-};
-
-std::vector<TiffPage> ReadTiff(const std::string& path) {
-  std::vector<TiffPage> pages;
-  TIFF* tiff = TIFFOpen(path.c_str(), "r");
-  if (tiff == nullptr) return pages;
-  do {
-    TiffPage p;
-    std::uint32_t subfile = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &p.width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &p.height);
-    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &p.compression);
-    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &p.photometric);
-    TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &subfile);
-    p.subfile = static_cast<std::uint16_t>(subfile);
-    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &p.x_res);
-    TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &p.y_res);
-    if (p.compression == COMPRESSION_CCITTFAX3) {
-      TIFFGetField(tiff, TIFFTAG_GROUP3OPTIONS, &p.t4_options);
-      TIFFGetField(tiff, TIFFTAG_BADFAXLINES, &p.bad_lines);
-      TIFFGetField(tiff, TIFFTAG_CLEANFAXDATA, &p.clean);
-    }
-    std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
-    for (std::uint32_t y = 0; y < p.height; ++y) {
-      if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) break;
-      for (std::uint32_t x = 0; x < p.width; ++x) {
-        if (row[x / 8] == 0) {
-          x |= 7;  // the whole byte is white
-        } else if ((row[x / 8] >> (7 - x % 8)) & 1) {
-          p.ink.insert({static_cast<int>(x), static_cast<int>(y)});
-        }
-      }
-    }
-    pages.push_back(std::move(p));
-  } while (TIFFReadDirectory(tiff));
-  TIFFClose(tiff);
-  return pages;
 }
 
 struct PngPage {
@@ -252,7 +208,7 @@ TEST_F(PrintDcFormatsTest, G4PixelsRoundTripAndBlankPagesFollowInkedOnes) {
     const std::string output = Print("G4", Paper(100, c.y_resolution), 3, [](auto& dc, int page) {
       if (page == 1) DrawMarks(dc);
     });
-    const std::vector<TiffPage> pages = ReadTiff(output);
+    const std::vector<mctest::TiffPage> pages = mctest::ReadTiff(output);
     ASSERT_EQ(pages.size(), 3u);
     const int width = static_cast<int>(pages[1].width);
     const int drawn_rows = static_cast<int>(pages[1].height) / c.repeat;
@@ -260,9 +216,9 @@ TEST_F(PrintDcFormatsTest, G4PixelsRoundTripAndBlankPagesFollowInkedOnes) {
     for (const auto& [x, y] : MarkedPixels(width, drawn_rows)) {
       for (int copy = 0; copy < c.repeat; ++copy) expected.insert({x, y * c.repeat + copy});
     }
-    EXPECT_TRUE(pages[0].ink.empty());
-    EXPECT_EQ(pages[1].ink, expected);
-    EXPECT_TRUE(pages[2].ink.empty());
+    EXPECT_TRUE(mctest::InkPixels(pages[0]).empty());
+    EXPECT_EQ(mctest::InkPixels(pages[1]), expected);
+    EXPECT_TRUE(mctest::InkPixels(pages[2]).empty());
   }
 }
 
@@ -323,13 +279,13 @@ TEST_F(PrintDcFormatsTest, ClassFPagesAreFaxWidthAtFaxResolutions) {
           drawn = dc.geometry();
           if (page == 0) Fill(dc.cairo(), 100, 200, 300, 40);
         });
-    const std::vector<TiffPage> pages = ReadTiff(output);
+    const std::vector<mctest::TiffPage> pages = mctest::ReadTiff(output);
     ASSERT_EQ(pages.size(), 2u);
-    for (const TiffPage& p : pages) {
+    for (const mctest::TiffPage& p : pages) {
       EXPECT_EQ(p.width, 1728u);
       EXPECT_EQ(p.height, c.rows);
       EXPECT_EQ(p.compression, COMPRESSION_CCITTFAX3);
-      EXPECT_EQ(p.t4_options, 0u);
+      EXPECT_EQ(p.group3_options, 0u);
       EXPECT_EQ(p.photometric, PHOTOMETRIC_MINISWHITE);
       EXPECT_EQ(p.subfile, FILETYPE_PAGE);
       EXPECT_EQ(p.bad_lines, 0u);
@@ -339,7 +295,7 @@ TEST_F(PrintDcFormatsTest, ClassFPagesAreFaxWidthAtFaxResolutions) {
     }
     // The block lands where the layout puts it, to the pixel.
     const posix::ClassFLayout layout = posix::LayOutClassF(drawn);
-    const std::set<Pixel>& ink = pages[0].ink;
+    const std::set<Pixel> ink = mctest::InkPixels(pages[0]);
     ASSERT_FALSE(ink.empty());
     int left = 1728, right = 0, top = 1 << 20, bottom = 0;
     for (const auto& [x, y] : ink) {
@@ -351,7 +307,7 @@ TEST_F(PrintDcFormatsTest, ClassFPagesAreFaxWidthAtFaxResolutions) {
     EXPECT_NEAR(right + 1, 400 * layout.scale_x + layout.offset_x, 1);
     EXPECT_NEAR(top, 200 * layout.scale_y, 1);
     EXPECT_NEAR(bottom + 1, 240 * layout.scale_y, 1);
-    EXPECT_TRUE(pages[1].ink.empty());
+    EXPECT_TRUE(mctest::InkPixels(pages[1]).empty());
   }
 }
 

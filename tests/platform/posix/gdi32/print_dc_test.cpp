@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/temp_root.h"
+#include "tests/support/tiff_pages.h"
 
 namespace {
 
@@ -157,53 +158,6 @@ TEST_F(PrintDcTest, RecordsJobReadsBackLineByLine) {
   EXPECT_TRUE(fs::exists(Out("second.txt")));
 }
 
-struct TiffPage {
-  std::uint32_t width = 0, height = 0, rows_per_strip = 0;
-  std::uint16_t compression = 0, photometric = 0, fill_order = 0, bits = 0, unit = 0;
-  float x_res = 0, y_res = 0;
-  std::vector<std::vector<unsigned char>> rows;
-};
-
-std::vector<TiffPage> ReadTiff(const std::string& path) {
-  std::vector<TiffPage> pages;
-  TIFF* tiff = TIFFOpen(path.c_str(), "r");
-  if (tiff == nullptr) return pages;
-  do {
-    TiffPage p;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &p.width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &p.height);
-    TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &p.rows_per_strip);
-    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &p.compression);
-    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &p.photometric);
-    TIFFGetField(tiff, TIFFTAG_FILLORDER, &p.fill_order);
-    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &p.bits);
-    TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &p.unit);
-    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &p.x_res);
-    TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &p.y_res);
-    std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
-    for (std::uint32_t y = 0; y < p.height; ++y) {
-      if (TIFFReadScanline(tiff, row.data(), y, 0) < 0) break;
-      p.rows.push_back(row);
-    }
-    pages.push_back(std::move(p));
-  } while (TIFFReadDirectory(tiff));
-  TIFFClose(tiff);
-  return pages;
-}
-
-std::size_t InkRows(const TiffPage& page) {
-  std::size_t rows = 0;
-  for (const auto& row : page.rows) {
-    for (unsigned char byte : row) {
-      if (byte != 0) {
-        ++rows;
-        break;
-      }
-    }
-  }
-  return rows;
-}
-
 TEST_F(PrintDcTest, FaxTiffDecodesWithTrueTags) {
   struct Case {
     const char* printer;
@@ -236,9 +190,9 @@ TEST_F(PrintDcTest, FaxTiffDecodesWithTrueTags) {
     ASSERT_GT(posix::EndDoc(dc), 0);
     posix::DeleteDC(dc);
 
-    const std::vector<TiffPage> pages = ReadTiff(output);
+    const std::vector<mctest::TiffPage> pages = mctest::ReadTiff(output);
     ASSERT_EQ(pages.size(), 2u);
-    for (const TiffPage& p : pages) {
+    for (const mctest::TiffPage& p : pages) {
       EXPECT_EQ(p.compression, c.compression);
       EXPECT_EQ(p.photometric, PHOTOMETRIC_MINISWHITE);
       EXPECT_EQ(p.fill_order, FILLORDER_MSB2LSB);
@@ -251,9 +205,9 @@ TEST_F(PrintDcTest, FaxTiffDecodesWithTrueTags) {
       EXPECT_EQ(p.rows_per_strip, c.rows);
       EXPECT_EQ(p.rows.size(), c.rows);
     }
-    EXPECT_EQ(InkRows(pages[0]), 0u);
+    EXPECT_EQ(mctest::InkRows(pages[0]), 0u);
     const std::uint32_t repeat = c.y_resolution == 392 ? 2 : 1;
-    EXPECT_EQ(InkRows(pages[1]), repeat);
+    EXPECT_EQ(mctest::InkRows(pages[1]), repeat);
     const auto& inked = pages[1].rows[10 * repeat];
     EXPECT_EQ(inked[0], 0xFF);
     EXPECT_EQ(inked[1], 0x40);
@@ -276,14 +230,14 @@ TEST_F(PrintDcTest, LaterJobsOfADcDrawOnAWhitePage) {
     PrintPage(dc, Out("second.tif"), dot);
     posix::DeleteDC(dc);
 
-    const std::vector<TiffPage> expected = ReadTiff(Out("fresh.tif"));
-    const std::vector<TiffPage> first = ReadTiff(Out("first.tif"));
-    const std::vector<TiffPage> second = ReadTiff(Out("second.tif"));
+    const std::vector<mctest::TiffPage> expected = mctest::ReadTiff(Out("fresh.tif"));
+    const std::vector<mctest::TiffPage> first = mctest::ReadTiff(Out("first.tif"));
+    const std::vector<mctest::TiffPage> second = mctest::ReadTiff(Out("second.tif"));
     ASSERT_EQ(expected.size(), 1u);
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_GT(InkRows(first[0]), 100u);
-    EXPECT_GT(InkRows(expected[0]), 0u);
+    EXPECT_GT(mctest::InkRows(first[0]), 100u);
+    EXPECT_GT(mctest::InkRows(expected[0]), 0u);
     EXPECT_EQ(second[0].width, expected[0].width);
     EXPECT_TRUE(second[0].rows == expected[0].rows) << "the later page differs";
   }
@@ -361,7 +315,7 @@ TEST_F(PrintDcTest, ReplacesPlantedSymlinkWithoutFollowingIt) {
   struct stat st {};
   ASSERT_EQ(::stat(output.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(ReadTiff(output).size(), 1u);
+  EXPECT_EQ(mctest::ReadTiff(output).size(), 1u);
 }
 
 TEST_F(PrintDcTest, OutOfOrderCallsFailAndLeaveNoFile) {

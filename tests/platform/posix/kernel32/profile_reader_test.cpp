@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/numbered_name.h"
+
 namespace {
 
 using plat::posix::ParseProfileInt;
@@ -99,10 +101,10 @@ TEST(Profile, FindsEveryOneOfManySectionsAndKeys) {
   const Profile profile = Profile::Parse(text);
   ASSERT_EQ(profile.Sections().size(), static_cast<std::size_t>(kSections));
   for (int n = 0; n < kSections; ++n) {
-    const std::string section = "s" + std::to_string(n);
+    const std::string section = mctest::NumberedName("s", n);
     ASSERT_EQ(profile.GetInt(section, "KEY", -1), n) << section;
-    ASSERT_EQ(profile.Get(section, "K" + std::to_string(n)).value_or(""), "own") << section;
-    ASSERT_FALSE(profile.Get(section, "K" + std::to_string(n + 1)).has_value()) << section;
+    ASSERT_EQ(profile.Get(section, mctest::NumberedName("K", n)).value_or(""), "own") << section;
+    ASSERT_FALSE(profile.Get(section, mctest::NumberedName("K", n + 1)).has_value()) << section;
   }
 }
 

@@ -1,0 +1,71 @@
+# The steps of ./scripts/test.sh, each with the steps it waits for. make runs at once every step
+# whose prerequisites are done, and the builds' own makes take their jobs from its pool (make -jN,
+# the recipes marked '+'), so that the machine stays busy without more compilers than cores. Each
+# step's output goes to build-logs/<step>.log (scripts/test-step.sh).
+# To add a step: a target that runs its command through $(STEP), its prerequisites, and its name
+# in `all`.
+SHELL := /bin/bash
+STEP := scripts/test-step.sh
+JOBS ?= $(shell nproc)
+WERROR := -DMAKECOVER_WERROR=ON
+FUZZERS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# The step that waits longest comes first, so that it starts first.
+all: windows test-plain test-asan test-release valgrind install hylafax-server $(FUZZERS:%=fuzz-%)
+.PHONY: all windows test-plain test-asan test-release valgrind install hylafax-server \
+        $(FUZZERS:%=fuzz-%) \
+        build-plain build-asan build-release build-fuzz build-windows
+
+# $(call configure_and_build,DIR,CMAKE OPTIONS): configures the tree DIR and builds it.
+configure_and_build = sh -c 'cmake -S . -B $(1) $(2) >/dev/null && cmake --build $(1)'
+# $(call run_tests,DIR): every test of the tree DIR, with HylaFAX's tiffcheck where it can be had.
+NO_TIFFCHECK := echo "(the Class F pages are not checked with tiffcheck)"
+run_tests = sh -c '{ scripts/fetch-tiffcheck.sh $(1) || $(NO_TIFFCHECK); } && \
+  ctest --test-dir $(1) --output-on-failure --no-tests=error -j$(JOBS)'
+
+# The plain build, the build with AddressSanitizer and UndefinedBehaviorSanitizer, and an
+# optimised build (whose compiler warns of more). The plain build and the two longest builds
+# start at once; the fuzz and cross builds follow the plain build (order only: '|'), so that the
+# steps that wait for it (the Windows tests, valgrind, the plain tests) start early.
+build-plain:
+	+@$(STEP) $@ $(call configure_and_build,build,-DCMAKE_BUILD_TYPE=Debug $(WERROR))
+build-fuzz build-windows: | build-plain
+build-asan:
+	+@$(STEP) $@ $(call configure_and_build,build-asan,-DCMAKE_BUILD_TYPE=Debug \
+	  -DMAKECOVER_SANITIZE=ON $(WERROR))
+build-release:
+	+@$(STEP) $@ $(call configure_and_build,build-release,-DCMAKE_BUILD_TYPE=Release $(WERROR))
+test-plain: build-plain
+	@$(STEP) $@ $(call run_tests,build)
+test-asan: build-asan
+	@$(STEP) $@ env $(SANITIZER_ENV) $(call run_tests,build-asan)
+test-release: build-release
+	@$(STEP) $@ $(call run_tests,build-release)
+
+# The plain build installed into a folder and run from there; then makecover-faxcover run by a
+# real HylaFAX server.
+install: build-plain
+	@$(STEP) $@ tests/install/install_test.sh build
+hylafax-server: install
+	@$(STEP) $@ tests/hylafax/server_test.sh build
+
+# A full job of the plain build in every page format under valgrind's memcheck.
+valgrind: build-plain
+	@$(STEP) $@ scripts/valgrind.sh build
+
+# The fuzz harnesses (clang), a short run each.
+build-fuzz:
+	+@$(STEP) $@ $(call configure_and_build,build-fuzz,-DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMAKECOVER_FUZZ=ON \
+	  -DBUILD_TESTING=OFF $(WERROR))
+$(FUZZERS:%=fuzz-%): fuzz-%: build-fuzz
+	@$(STEP) $@ scripts/fuzz-run.sh $*
+
+# The Windows build, then its tests under Wine; its conformance probe is compared with the plain
+# build's.
+build-windows:
+	+@$(STEP) $@ scripts/test-windows.sh --build-only
+windows: build-windows build-plain
+	+@$(STEP) $@ scripts/test-windows.sh
