@@ -25,5 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 # The shared libraries the programs link come from dpkg-shlibdeps; the fonts are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# A statically linked fontconfig still reads the system's font configuration (/etc/fonts), which
+# the shared library's package would otherwise have brought.
+if(MAKECOVER_STATIC_DEPS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fontconfig-config")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "hylafax-client")
 include(CPack)

@@ -1,7 +1,7 @@
 #include "platform/posix/faxdrv/ink_page.h"
 
-#include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace plat::posix {
@@ -11,18 +11,30 @@ namespace {
 // little-endian machine every byte holds its eight pixels in reverse of the fax order.
 constexpr bool kBytesReversed = std::endian::native == std::endian::little;
 
-constexpr std::array<unsigned char, 256> MakeReversedBytes() {
-  std::array<unsigned char, 256> table{};
-  for (unsigned value = 0; value < 256; ++value) {
-    unsigned reversed = 0;
-    for (unsigned bit = 0; bit < 8; ++bit) {
-      if ((value & (1u << bit)) != 0) reversed |= 0x80u >> bit;
-    }
-    table[value] = static_cast<unsigned char>(reversed);
-  }
-  return table;
+// Each byte of `word` with its eight bits in reverse order.
+constexpr std::uint64_t ReverseBitsOfBytes(std::uint64_t word) {
+  word = ((word >> 1) & 0x5555555555555555u) | ((word & 0x5555555555555555u) << 1);
+  word = ((word >> 2) & 0x3333333333333333u) | ((word & 0x3333333333333333u) << 2);
+  return ((word >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((word & 0x0F0F0F0F0F0F0F0Fu) << 4);
 }
-constexpr std::array<unsigned char, 256> kReversedBytes = MakeReversedBytes();
+static_assert(ReverseBitsOfBytes(0x0102'0408'1020'4080u) == 0x8040'2010'0804'0201u);
+static_assert(ReverseBitsOfBytes(0xF0C3'0001'FF00'A5E1u) == 0x0FC3'0080'FF00'A587u);
+
+// `count` bytes from `from` to `to`, each with its bits reversed, eight bytes at a time.
+void CopyReversed(const unsigned char* from, unsigned char* to, std::size_t count) {
+  std::size_t done = 0;
+  std::uint64_t word = 0;
+  for (; done + 8 <= count; done += 8) {
+    std::memcpy(&word, from + done, 8);
+    word = ReverseBitsOfBytes(word);
+    std::memcpy(to + done, &word, 8);
+  }
+  if (done == count) return;
+  word = 0;
+  std::memcpy(&word, from + done, count - done);
+  word = ReverseBitsOfBytes(word);
+  std::memcpy(to + done, &word, count - done);
+}
 
 bool AllZero(const unsigned char* bytes, std::size_t count) {
   return count == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0);
@@ -55,8 +67,10 @@ const unsigned char* InkPage::FaxRow(int y) {
   const unsigned char* pixels =
       cairo_image_surface_get_data(surface_.get()) + stride * static_cast<std::size_t>(y);
   if (AllZero(pixels, row_bytes_)) return nullptr;
-  for (std::size_t i = 0; i < row_bytes_; ++i) {
-    row_[i] = kBytesReversed ? kReversedBytes[pixels[i]] : pixels[i];
+  if (kBytesReversed) {
+    CopyReversed(pixels, row_.data(), row_bytes_);
+  } else {
+    std::memcpy(row_.data(), pixels, row_bytes_);
   }
   // Bits past the last pixel are not the page's.
   if (const int spare = static_cast<int>(row_bytes_ * 8) - width_; spare > 0) {

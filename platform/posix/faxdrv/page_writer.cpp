@@ -21,20 +21,20 @@ double DeviceScaleAcross(const PrinterInfo& printer, const PageGeometry& geometr
 }
 
 std::unique_ptr<PageWriter> MakePageWriter(const PrinterInfo& printer, const PageGeometry& geometry,
-                                           SafeOutputFile& file) {
+                                           SafeOutputFile& file, PageSurfaces& surfaces) {
   switch (printer.format) {
     case PageFormat::kTiffG4:
-      return MakeTiffG4Writer(geometry, file);
+      return MakeTiffG4Writer(geometry, file, surfaces.ink);
     case PageFormat::kTiffG3:
-      return MakeTiffClassFWriter(geometry, file);
+      return MakeTiffClassFWriter(geometry, file, surfaces.ink);
     case PageFormat::kPng:
-      return MakePngWriter(geometry, file, printer.offers_color);
+      return MakePngWriter(geometry, file, printer.offers_color, surfaces);
     case PageFormat::kPdf:
       return MakeVectorWriter(geometry, file, false);
     case PageFormat::kPs:
       return MakeVectorWriter(geometry, file, true);
     case PageFormat::kRecords:
-      return MakeRecordsWriter(geometry, file);
+      return MakeRecordsWriter(geometry, file, surfaces.rgb);
     case PageFormat::kUnknown:
       break;
   }

@@ -1,6 +1,8 @@
 // Writers of the emulated driver's job files, one per page format. A writer is made for one
-// job and owns the surface its pages are drawn on: BeginPage hands out the next page, cleared to
-// paper and drawn in device pixels of the job's PageGeometry; EndPage writes what was drawn on
+// job and draws on the image surfaces of its device context's PageSurfaces, made by the first job
+// that needs one and kept for the later jobs (all jobs of a device context have its page size):
+// BeginPage hands out the next page, cleared to paper and drawn in device pixels of the job's
+// PageGeometry; EndPage writes what was drawn on
 // it. For the records format the writer also receives every record of the job. Finish()
 // completes the file's contents; the SafeOutputFile it writes to is committed by the caller.
 //
@@ -16,6 +18,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/posix/base/safe_output.h"
+#include "platform/posix/faxdrv/ink_page.h"
+#include "platform/posix/faxdrv/rgb_page.h"
 #include "platform/posix/winspool/printer_settings.h"
 
 namespace plat::posix {
@@ -30,6 +34,12 @@ struct PageGeometry {
   // pdf and ps pages.
   double paper_width_pt = 0;
   double paper_height_pt = 0;
+};
+
+// The image surfaces of a device context's jobs (a vector job draws on a surface of its own).
+struct PageSurfaces {
+  InkPage ink;
+  RgbPage rgb;
 };
 
 class PageWriter {
@@ -55,19 +65,22 @@ bool IsBilevel(const PrinterInfo& printer);
 // The pixels across of the page file per drawn pixel: the Class F mapping's (tiff-g3), else 1.
 double DeviceScaleAcross(const PrinterInfo& printer, const PageGeometry& geometry);
 
-// The writer for `printer`'s format (null for an unknown format). `file` outlives the writer.
+// The writer for `printer`'s format (null for an unknown format). `file` and `surfaces` outlive
+// the writer; every writer given `surfaces` is for the same `printer` and `geometry`.
 std::unique_ptr<PageWriter> MakePageWriter(const PrinterInfo& printer, const PageGeometry& geometry,
-                                           SafeOutputFile& file);
+                                           SafeOutputFile& file, PageSurfaces& surfaces);
 
-std::unique_ptr<PageWriter> MakeRecordsWriter(const PageGeometry& geometry, SafeOutputFile& file);
+std::unique_ptr<PageWriter> MakeRecordsWriter(const PageGeometry& geometry, SafeOutputFile& file,
+                                              RgbPage& page);
 // 1-bit greyscale, or RGB when `colour`.
 std::unique_ptr<PageWriter> MakePngWriter(const PageGeometry& geometry, SafeOutputFile& file,
-                                          bool colour);
+                                          bool colour, PageSurfaces& surfaces);
 // CCITT Group 4 at the drawing resolution.
-std::unique_ptr<PageWriter> MakeTiffG4Writer(const PageGeometry& geometry, SafeOutputFile& file);
+std::unique_ptr<PageWriter> MakeTiffG4Writer(const PageGeometry& geometry, SafeOutputFile& file,
+                                             InkPage& page);
 // TIFF Class F: Group 3 1-D, laid out by class_f_layout.h.
-std::unique_ptr<PageWriter> MakeTiffClassFWriter(const PageGeometry& geometry,
-                                                 SafeOutputFile& file);
+std::unique_ptr<PageWriter> MakeTiffClassFWriter(const PageGeometry& geometry, SafeOutputFile& file,
+                                                 InkPage& page);
 // One page as a PDF document, or as a PostScript document (`postscript`).
 std::unique_ptr<PageWriter> MakeVectorWriter(const PageGeometry& geometry, SafeOutputFile& file,
                                              bool postscript);

@@ -1,9 +1,7 @@
 // The png format: the job's one page, 1-bit greyscale drawn on an ink page, or RGB drawn on an
 // RGB24 page for a printer that offers colour.
-#include "platform/posix/faxdrv/ink_page.h"
 #include "platform/posix/faxdrv/page_writer.h"
 #include "platform/posix/faxdrv/png_file.h"
-#include "platform/posix/faxdrv/rgb_page.h"
 
 namespace plat::posix {
 namespace {
@@ -33,9 +31,11 @@ class RgbRows : public PngRowSource {
 
 class PngWriter : public PageWriter {
  public:
-  PngWriter(const PageGeometry& geometry, SafeOutputFile& file, bool colour)
+  PngWriter(const PageGeometry& geometry, SafeOutputFile& file, bool colour, PageSurfaces& surfaces)
       : file_(file),
-        shape_{geometry.width, geometry.height, geometry.dpi_x, geometry.dpi_y, colour} {}
+        shape_{geometry.width, geometry.height, geometry.dpi_x, geometry.dpi_y, colour},
+        ink_(surfaces.ink),
+        rgb_(surfaces.rgb) {}
 
   // A PNG file holds one image.
   bool TakesAnotherPage(int pages) const override { return pages == 0; }
@@ -69,15 +69,15 @@ class PngWriter : public PageWriter {
  private:
   SafeOutputFile& file_;
   PngImageShape shape_;
-  InkPage ink_;
-  RgbPage rgb_;
+  InkPage& ink_;
+  RgbPage& rgb_;
 };
 
 }  // namespace
 
 std::unique_ptr<PageWriter> MakePngWriter(const PageGeometry& geometry, SafeOutputFile& file,
-                                          bool colour) {
-  return std::make_unique<PngWriter>(geometry, file, colour);
+                                          bool colour, PageSurfaces& surfaces) {
+  return std::make_unique<PngWriter>(geometry, file, colour, surfaces);
 }
 
 }  // namespace plat::posix

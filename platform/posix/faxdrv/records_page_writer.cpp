@@ -3,15 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/posix/faxdrv/page_writer.h"
-#include "platform/posix/faxdrv/rgb_page.h"
 
 namespace plat::posix {
 namespace {
 
 class RecordsWriter : public PageWriter {
  public:
-  RecordsWriter(const PageGeometry& geometry, SafeOutputFile& file)
-      : geometry_(geometry), file_(file) {}
+  RecordsWriter(const PageGeometry& geometry, SafeOutputFile& file, RgbPage& page)
+      : geometry_(geometry), file_(file), page_(page) {}
 
   bool KeepsRecords() const override { return true; }
   bool Record(const nlohmann::json& record) override {
@@ -31,13 +30,14 @@ class RecordsWriter : public PageWriter {
  private:
   PageGeometry geometry_;
   SafeOutputFile& file_;
-  RgbPage page_;
+  RgbPage& page_;
 };
 
 }  // namespace
 
-std::unique_ptr<PageWriter> MakeRecordsWriter(const PageGeometry& geometry, SafeOutputFile& file) {
-  return std::make_unique<RecordsWriter>(geometry, file);
+std::unique_ptr<PageWriter> MakeRecordsWriter(const PageGeometry& geometry, SafeOutputFile& file,
+                                              RgbPage& page) {
+  return std::make_unique<RecordsWriter>(geometry, file, page);
 }
 
 }  // namespace plat::posix

@@ -10,7 +10,6 @@
 // and offset take the drawing's pixels to their place (class_f_layout.h), so text and rules are
 // rasterised once, at the resolution sent.
 #include "platform/posix/faxdrv/class_f_layout.h"
-#include "platform/posix/faxdrv/ink_page.h"
 #include "platform/posix/faxdrv/page_writer.h"
 #include "platform/posix/faxdrv/tiff_fax_file.h"
 
@@ -19,8 +18,8 @@ namespace {
 
 class TiffG4Writer : public PageWriter {
  public:
-  TiffG4Writer(const PageGeometry& geometry, SafeOutputFile& file)
-      : geometry_(geometry), tiff_(file) {}
+  TiffG4Writer(const PageGeometry& geometry, SafeOutputFile& file, InkPage& page)
+      : geometry_(geometry), page_(page), tiff_(file) {}
 
   cairo_surface_t* BeginPage() override {
     if (!page_.made() && !page_.Make(geometry_.width, geometry_.height)) return nullptr;
@@ -43,21 +42,19 @@ class TiffG4Writer : public PageWriter {
 
  private:
   PageGeometry geometry_;
-  InkPage page_;
+  InkPage& page_;
   TiffFaxFile tiff_;
 };
 
 class TiffClassFWriter : public PageWriter {
  public:
-  TiffClassFWriter(const PageGeometry& geometry, SafeOutputFile& file)
-      : layout_(LayOutClassF(geometry)), tiff_(file) {}
+  TiffClassFWriter(const PageGeometry& geometry, SafeOutputFile& file, InkPage& page)
+      : layout_(LayOutClassF(geometry)), page_(page), tiff_(file) {}
 
   cairo_surface_t* BeginPage() override {
-    if (!page_.made()) {
-      if (!page_.Make(kClassFWidth, layout_.rows)) return nullptr;
-      cairo_surface_set_device_scale(page_.surface(), layout_.scale_x, layout_.scale_y);
-      cairo_surface_set_device_offset(page_.surface(), layout_.offset_x, 0);
-    }
+    if (!page_.made() && !page_.Make(kClassFWidth, layout_.rows)) return nullptr;
+    cairo_surface_set_device_scale(page_.surface(), layout_.scale_x, layout_.scale_y);
+    cairo_surface_set_device_offset(page_.surface(), layout_.offset_x, 0);
     page_.Clear();
     return page_.surface();
   }
@@ -78,19 +75,20 @@ class TiffClassFWriter : public PageWriter {
 
  private:
   ClassFLayout layout_;
-  InkPage page_;
+  InkPage& page_;
   TiffFaxFile tiff_;
 };
 
 }  // namespace
 
-std::unique_ptr<PageWriter> MakeTiffG4Writer(const PageGeometry& geometry, SafeOutputFile& file) {
-  return std::make_unique<TiffG4Writer>(geometry, file);
+std::unique_ptr<PageWriter> MakeTiffG4Writer(const PageGeometry& geometry, SafeOutputFile& file,
+                                             InkPage& page) {
+  return std::make_unique<TiffG4Writer>(geometry, file, page);
 }
 
-std::unique_ptr<PageWriter> MakeTiffClassFWriter(const PageGeometry& geometry,
-                                                 SafeOutputFile& file) {
-  return std::make_unique<TiffClassFWriter>(geometry, file);
+std::unique_ptr<PageWriter> MakeTiffClassFWriter(const PageGeometry& geometry, SafeOutputFile& file,
+                                                 InkPage& page) {
+  return std::make_unique<TiffClassFWriter>(geometry, file, page);
 }
 
 }  // namespace plat::posix

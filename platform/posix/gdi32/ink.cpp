@@ -29,12 +29,18 @@ std::uint32_t PagePixel(COLORREF color, bool bilevel) {
 }
 
 void UseColor(cairo_t* cr, COLORREF color, bool bilevel) {
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   if (IsInkSurface(cr)) {
-    cairo_set_source_rgba(cr, 0, 0, 0, IsInk(color) ? 1.0 : 0.0);
+    // Without antialiasing a pixel is covered wholly or not at all, so opaque ink laid over the
+    // page replaces what it covers as the source operator would; cairo composites it straight
+    // onto the page, where the source operator costs a mask of the drawing and two passes.
+    // Paper is drawn with the source operator (cairo makes it a clear).
+    const bool ink = IsInk(color);
+    cairo_set_operator(cr, ink ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, ink ? 1.0 : 0.0);
     return;
   }
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   const std::uint32_t pixel = PagePixel(color, bilevel);
   cairo_set_source_rgb(cr, ((pixel >> 16) & 0xFF) / 255.0, ((pixel >> 8) & 0xFF) / 255.0,
                        (pixel & 0xFF) / 255.0);

@@ -81,7 +81,7 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
       SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput),
                              SafeOutputFile::Options{.flush = false});
   if (file == nullptr) return SP_ERROR;
-  std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file);
+  std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file, surfaces_);
   if (writer == nullptr) {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
@@ -171,6 +171,9 @@ int PrintDc::EndDoc() {
   if (KeepsRecords()) AppendRecord({{"op", "EndDoc"}});
   bool ok = !job_failed_ && writer_->Finish();
   writer_.reset();
+  // A failed job (out of memory, as likely as not) gives its page's memory back: what the caller
+  // does next (clearing the published name) gets the room it had before the job.
+  if (!ok) surfaces_ = PageSurfaces{};
   if (!ok) file_->Fail();
   ok = file_->Commit() && ok;
   file_.reset();
@@ -186,6 +189,7 @@ void PrintDc::ClosePage() {
 void PrintDc::DropJob() {
   ClosePage();
   writer_.reset();
+  surfaces_ = PageSurfaces{};
   file_.reset();  // an uncommitted job file is removed
 }
 

@@ -85,6 +85,7 @@ class PrintDc : public DeviceContext {
   PageSettings settings_;
   PageGeometry geometry_;
   double text_stretch_ = 1;
+  PageSurfaces surfaces_;  // drawn on by the jobs' writers, kept from one job to the next
   std::unique_ptr<SafeOutputFile> file_;
   std::unique_ptr<PageWriter> writer_;
   std::string doc_name_;

@@ -55,8 +55,9 @@ JobResult WriteJob(const plat::posix::PrinterInfo& printer, const std::string& t
   std::unique_ptr<plat::posix::SafeOutputFile> file = plat::posix::SafeOutputFile::Create(target);
   if (file == nullptr) return result;
   const plat::posix::PageGeometry geometry{400, 400, 200, 200, 1};
+  plat::posix::PageSurfaces surfaces;
   std::unique_ptr<plat::posix::PageWriter> writer =
-      plat::posix::MakePageWriter(printer, geometry, *file);
+      plat::posix::MakePageWriter(printer, geometry, *file, surfaces);
   const nlohmann::json record = {{"op", "StartDoc"}, {"output", target}};
   result.pages_written = writer->Record(record);
   cairo_surface_t* page = writer->BeginPage();

@@ -215,6 +215,34 @@ TEST_F(PrintDcTest, FaxTiffDecodesWithTrueTags) {
   }
 }
 
+// The jobs of one device context draw on the page surface of its first job: a later job's page
+// is the page a fresh device context draws, with no ink of the job before.
+TEST_F(PrintDcTest, LaterJobsOfADcDrawOnAWhitePage) {
+  const auto dot = [](posix::PrintDc& d) { FillBlack(d, 9, 10, 1, 1); };
+  for (const char* printer : {"G4", "G3"}) {
+    SCOPED_TRACE(printer);
+    HDC fresh = Create(printer);
+    PrintPage(fresh, Out("fresh.tif"), dot);
+    posix::DeleteDC(fresh);
+
+    HDC dc = Create(printer);
+    PrintPage(dc, Out("first.tif"), [](posix::PrintDc& d) { FillBlack(d, 0, 0, 400, 300); });
+    PrintPage(dc, Out("second.tif"), dot);
+    posix::DeleteDC(dc);
+
+    const std::vector<mctest::TiffPage> expected = mctest::ReadTiff(Out("fresh.tif"));
+    const std::vector<mctest::TiffPage> first = mctest::ReadTiff(Out("first.tif"));
+    const std::vector<mctest::TiffPage> second = mctest::ReadTiff(Out("second.tif"));
+    ASSERT_EQ(expected.size(), 1u);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_GT(mctest::InkRows(first[0]), 100u);
+    EXPECT_GT(mctest::InkRows(expected[0]), 0u);
+    EXPECT_EQ(second[0].width, expected[0].width);
+    EXPECT_TRUE(second[0].rows == expected[0].rows) << "the later page differs";
+  }
+}
+
 TEST_F(PrintDcTest, FaxTiffPassesIndependentTools) {
   if (std::system("command -v tiffinfo >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "tiffinfo (libtiff-tools) is not installed";
