@@ -46,6 +46,11 @@ class DeviceContext : public KernelObject {
   // Whether this device context keeps records of its drawing calls (a printer's whose format is
   // records); a call builds its record only then.
   virtual bool KeepsRecords() const { return false; }
+  // Whether a call is to build its record now: only when KeepsRecords(), and only while the
+  // memory to build one is there. A record's JSON that runs out of memory half-built cannot be
+  // unwound safely (its destructor allocates), so a record job that lacks that memory fails
+  // instead, and its page is never published.
+  virtual bool RecordsNow() { return KeepsRecords(); }
   // Adds one drawing call to the job's records.
   virtual void Record(const nlohmann::json& /*record*/) {}
 

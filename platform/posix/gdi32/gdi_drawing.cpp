@@ -82,7 +82,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   DcState& state = context->state();
   const POINT from = state.attributes.position;
   const POINT to{x, y};
-  if (context->KeepsRecords()) context->Record(LineRecord(state, from, to));
+  if (context->RecordsNow()) context->Record(LineRecord(state, from, to));
   if (surface->cr != nullptr && state.pen().draws()) DrawLine(*surface, state.pen(), from, to);
   state.attributes.position = to;
   return TRUE;
@@ -93,7 +93,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (context == nullptr) return FALSE;
   std::optional<DrawSurface> surface = SurfaceOrFail(*context);
   if (!surface) return FALSE;
-  if (context->KeepsRecords()) {
+  if (context->RecordsNow()) {
     context->Record(RectangleRecord(context->state(), left, top, right, bottom));
   }
   if (surface->cr != nullptr) {

@@ -8,6 +8,7 @@
 #include "platform/fax_resolution.h"
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/base/memory_headroom.h"
 
 namespace plat::posix {
 namespace {
@@ -40,6 +41,17 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
 }
 
 PrintDc::~PrintDc() { DropJob(); }
+
+// Far more than a record of the program's drawing (a line of text and its font) and its
+// unwinding need.
+constexpr std::size_t kRecordHeadroom = 1u << 20;
+
+bool PrintDc::RecordsNow() {
+  if (!KeepsRecords()) return false;
+  if (HasMemoryHeadroom(kRecordHeadroom)) return true;
+  job_failed_ = true;
+  return false;
+}
 
 void PrintDc::AppendRecord(const nlohmann::json& record) {
   if (writer_ != nullptr && !writer_->Record(record)) job_failed_ = true;
@@ -92,7 +104,7 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   pages_ = 0;
   doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
   output_ = doc_info->lpszOutput;
-  if (KeepsRecords()) {
+  if (RecordsNow()) {
     AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
   }
   return NextJobId();
@@ -128,7 +140,7 @@ int PrintDc::StartPage() {
   }
   surface_ = surface;
   cairo_ = cr;
-  if (KeepsRecords()) {
+  if (RecordsNow()) {
     AppendRecord({{"op", "StartPage"},
                   {"width", geometry_.width},
                   {"height", geometry_.height},
@@ -143,7 +155,7 @@ int PrintDc::EndPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  if (KeepsRecords()) AppendRecord({{"op", "EndPage"}});
+  if (RecordsNow()) AppendRecord({{"op", "EndPage"}});
   // A context or surface that cairo put into an error state (no memory, mostly) drew only part
   // of the page, or nothing: such a page is not written, and its job fails.
   if (!DrawnWhole()) job_failed_ = true;
@@ -168,7 +180,7 @@ int PrintDc::EndDoc() {
     return SP_ERROR;
   }
   if (in_page()) EndPage();  // a page still open ends with its job
-  if (KeepsRecords()) AppendRecord({{"op", "EndDoc"}});
+  if (RecordsNow()) AppendRecord({{"op", "EndDoc"}});
   bool ok = !job_failed_ && writer_->Finish();
   writer_.reset();
   // A failed job (out of memory, as likely as not) gives its page's memory back: what the caller

@@ -59,6 +59,7 @@ class PrintDc : public DeviceContext {
   // KeepsRecords().
   void AppendRecord(const nlohmann::json& record);
   bool KeepsRecords() const override { return writer_ != nullptr && writer_->KeepsRecords(); }
+  bool RecordsNow() override;
 
   // Drawing goes to the open page (not antialiased when bilevel()); none between pages.
   std::optional<DrawSurface> Surface() override;

@@ -192,7 +192,7 @@ BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_heigh
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (target->KeepsRecords()) {
+  if (target->RecordsNow()) {
     target->Record(StretchBltRecord(dest_x, dest_y, dest_width, dest_height, source_x, source_y,
                                     source_width, source_height, rop));
   }
