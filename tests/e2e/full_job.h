@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_bytes.h"
 #include "tests/support/job_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_root.h"
@@ -14,25 +15,9 @@
 namespace mctest {
 
 // A bilevel logo of 240 x 120 pixels: a ring and three bars, as a 24-bit BMP.
-std::vector<std::uint8_t> LogoBmp() {
+inline std::vector<std::uint8_t> LogoBmp() {
   constexpr int kW = 240, kH = 120, kStride = kW * 3;
-  std::vector<std::uint8_t> b = {'B', 'M'};
-  const auto u32 = [&b](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  const auto u16 = [&b](std::uint16_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  u32(54 + kStride * kH);
-  u32(0);
-  u32(54);
-  u32(40);
-  u32(kW);
-  u32(kH);
-  u16(1);
-  u16(24);
-  for (int i = 0; i < 6; ++i) u32(0);
+  std::vector<std::uint8_t> b = BmpHeaders(54 + kStride * kH, 54, 40, kW, kH, 24);
   for (int row = kH - 1; row >= 0; --row) {  // bottom-up
     for (int x = 0; x < kW; ++x) {
       const int dx = x - 60, dy = row - 60, d2 = dx * dx + dy * dy;

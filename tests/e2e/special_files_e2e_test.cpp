@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/job_file.h"
+#include "tests/support/registry_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
@@ -68,17 +68,6 @@ void MakeSparse(const fs::path& path, off_t size) {
 }
 
 const off_t k4GiBLess1 = 0xFFFFFFFFLL;
-
-std::string DoingCP() {
-  const mctest::ProgramResult r = mctest::RunProgram(
-      "makecover-reg", {"query", "HKCU\\SoftWare\\ORVEL\\Fax1", "/v", "DoingCP"});
-  std::istringstream words(r.out);
-  std::string name, type, data;
-  while (words >> name) {
-    if (name == "DoingCP" && words >> type >> data) return data;
-  }
-  return "";
-}
 
 std::vector<fs::path> Pages(const fs::path& root) {
   return mctest::FilesEndingWith(root / "Temp", ".tmp1");
@@ -144,7 +133,7 @@ TEST(SpecialFiles, MakecoverEndsAtOnceFreesItsGuardAndPrintsNothing) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(DoingCP(), "00");
+    EXPECT_EQ(mctest::QueryValue("DoingCP"), "00");
     EXPECT_EQ(Pages(root.path()).size(), c.page ? 1u : 0u);
     EXPECT_EQ(Kind(root / c.file), before);
   }
