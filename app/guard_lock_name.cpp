@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fnv1a.h"
+#include "base/fnv1a.h"
 #include "platform/platform.h"
-#include "platform/utf8.h"
+#include "base/utf8.h"
 #include "store/unique_handle.h"
 
 namespace mc {
@@ -41,12 +41,12 @@ std::string FoldWide(std::u16string_view path) {
     any_name = true;
     if (IsHighSurrogate(path[i]) && i + 1 < path.size() && IsLowSurrogate(path[i + 1])) {
       // Case folding leaves a unit pair as it is, as the registry does.
-      plat::AppendUtf8(0x10000 + ((char32_t{path[i]} - 0xD800) << 10) + (path[i + 1] - 0xDC00),
+      base::AppendUtf8(0x10000 + ((char32_t{path[i]} - 0xD800) << 10) + (path[i + 1] - 0xDC00),
                        out);
       ++i;
       continue;
     }
-    plat::AppendUtf8(plat::RtlUpcaseUnicodeChar(path[i]), out);
+    base::AppendUtf8(plat::RtlUpcaseUnicodeChar(path[i]), out);
   }
   return out;
 }
@@ -105,7 +105,7 @@ std::string FoldedKeyPath(const char* key_path) {
 std::string GuardLockName(const char* key_path) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx",
-                static_cast<unsigned long long>(plat::Fnv1a64(FoldedKeyPath(key_path))));
+                static_cast<unsigned long long>(base::Fnv1a64(FoldedKeyPath(key_path))));
   const std::string sid = UserSid();
   if (sid.empty()) return std::string("Local\\makecover-guard-") + hex;
   return "Global\\makecover-guard-" + sid + "-" + hex;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/devmode_fields.h"
-#include "platform/paper_sizes.h"
+#include "base/paper_sizes.h"
 #include "render/gdi_handles.h"
 #include "render/page_metrics.h"
 #include "render/render_cover_page.h"
@@ -137,7 +137,7 @@ bool PrintPage(plat::HDC dc, plat::DOCINFOA* doc_info, const CoverRun& run,
 }  // namespace
 
 bool StandardPaperDimensions(short paper_size, short* width, short* length) {
-  const plat::StandardPaper* paper = plat::FindStandardPaper(paper_size);
+  const base::StandardPaper* paper = base::FindStandardPaper(paper_size);
   if (paper == nullptr) return false;
   *width = paper->width;
   *length = paper->length;

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 
 namespace {
 

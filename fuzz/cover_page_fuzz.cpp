@@ -31,7 +31,7 @@
 
 #include "app/print_loop.h"
 #include "platform/platform.h"
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 #include "render/cover_run.h"
 #include "store/job_settings.h"
 #include "store/narrow_text.h"

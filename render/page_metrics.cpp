@@ -1,10 +1,10 @@
 #include "render/page_metrics.h"
 
-#include "platform/fax_resolution.h"
+#include "base/fax_resolution.h"
 
 namespace mc {
 std::int32_t EffectiveResolution(std::int16_t y_resolution) {
-  return plat::FaxDrawingResolution(y_resolution);
+  return base::FaxDrawingResolution(y_resolution);
 }
 
 PageMetrics ComputePageMetrics(std::int16_t paper_width, std::int16_t paper_length,

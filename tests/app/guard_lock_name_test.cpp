@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/fnv1a.h"
+#include "base/fnv1a.h"
 #include "platform/platform.h"
 #include "tests/support/temp_root.h"
 
@@ -69,7 +69,7 @@ TEST(GuardLockName, TheKeyIsFoldedAsTheRegistryFoldsItInTheSystemCodePage) {
     mctest::TempRoot root;
     UseCodePage(root, c.code_page);
     EXPECT_EQ(FoldedKeyPath(c.key), c.folded);
-    EXPECT_EQ(HashPart(GuardLockName(c.key)), Hex(plat::Fnv1a64(c.folded)));
+    EXPECT_EQ(HashPart(GuardLockName(c.key)), Hex(base::Fnv1a64(c.folded)));
   }
 }
 

@@ -2,7 +2,7 @@
 // process-wide caches are given back, so that the leak checker sees every byte returned.
 #include <gtest/gtest.h>
 
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 
 namespace {
 

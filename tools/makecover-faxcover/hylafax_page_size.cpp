@@ -6,7 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "platform/paper_sizes.h"
+#include "base/paper_sizes.h"
 #include "platform/platform.h"
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/bounded_file.h"
@@ -68,7 +68,7 @@ long TenthsOfBmu(std::string_view field) {
 
 // The Windows paper code of a size within half a millimetre of a standard paper, else USER.
 std::int16_t PaperCodeOf(long width, long length) {
-  for (const plat::StandardPaper& paper : plat::kStandardPapers) {
+  for (const base::StandardPaper& paper : base::kStandardPapers) {
     if (std::labs(paper.width - width) <= 5 && std::labs(paper.length - length) <= 5) {
       return paper.code;
     }

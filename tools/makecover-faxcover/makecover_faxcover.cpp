@@ -33,7 +33,7 @@
 #include "platform/platform.h"
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/removed_on_signal.h"
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 #include "platform/posix/kernel32/local_clock.h"
 #include "platform/posix/user32/load_image.h"
 #include "render/cover_run.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paper_sizes.h"
+#include "base/paper_sizes.h"
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/code_page.h"
@@ -78,7 +78,7 @@ std::string ParsePaper(const std::string& text, Paper& paper) {
                      : name == "letter" ? plat::DMPAPER_LETTER
                      : name == "legal"  ? plat::DMPAPER_LEGAL
                                         : plat::DMPAPER_USER;
-  if (const plat::StandardPaper* standard = plat::FindStandardPaper(code)) {
+  if (const base::StandardPaper* standard = base::FindStandardPaper(code)) {
     paper = {standard->code, standard->width, standard->length};
   } else {
     const std::size_t x = name.find('x');

@@ -16,7 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/base/kernel_object.h"
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 
 namespace plat::posix {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/fax_resolution.h"
+#include "base/fax_resolution.h"
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/base/memory_headroom.h"
@@ -30,7 +30,7 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
   geometry_.height = PageHeightPixels(settings_);
   geometry_.dpi_x = DrawingResolution(settings_);
   geometry_.dpi_y = DrawingResolution(settings_);
-  geometry_.row_repeat = FaxRowRepeat(settings_.y_resolution);
+  geometry_.row_repeat = base::FaxRowRepeat(settings_.y_resolution);
   const bool portrait = settings_.orientation == DMORIENT_PORTRAIT;
   constexpr double kPointsPerTenthMm = 72.0 / 254.0;
   geometry_.paper_width_pt =

@@ -1,17 +1,17 @@
 #include "platform/posix/kernel32/folded_name_index.h"
 
-#include "platform/fnv1a.h"
+#include "base/fnv1a.h"
 #include "platform/posix/base/ascii_case.h"
 
 namespace plat::posix {
 
 std::uint64_t FoldedNameIndex::Hash(std::size_t group, std::string_view name) {
   // FNV-1a over the group's bytes and the upper-cased name.
-  std::uint64_t hash = kFnv1a64Offset;
+  std::uint64_t hash = base::kFnv1a64Offset;
   for (std::size_t i = 0; i < sizeof group; ++i) {
-    hash = Fnv1a64Byte(hash, static_cast<unsigned char>((group >> (8 * i)) & 0xFFu));
+    hash = base::Fnv1a64Byte(hash, static_cast<unsigned char>((group >> (8 * i)) & 0xFFu));
   }
-  for (const char c : name) hash = Fnv1a64Byte(hash, static_cast<unsigned char>(AsciiUpper(c)));
+  for (const char c : name) hash = base::Fnv1a64Byte(hash, static_cast<unsigned char>(AsciiUpper(c)));
   // FNV's low bits are weak on their own and the table takes its slot from them: mix the high
   // bits in (MurmurHash3's finaliser).
   hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdULL;

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/fnv1a.h"
+#include "base/fnv1a.h"
 #include "platform/posix/base/kernel_object.h"
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/base/root.h"
@@ -92,7 +92,7 @@ std::string MutexFileName(std::string_view name) {
   if (file.empty()) file.push_back('%');  // cannot come from a non-empty name
   if (file.size() > kMaxFileName) {
     char hash[20];
-    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(Fnv1a64(name)));
+    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(base::Fnv1a64(name)));
     file.resize(kKeptPrefix);
     file += hash;
   }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/posix/kernel32/code_page.h"
-#include "platform/utf8.h"
+#include "base/utf8.h"
 
 namespace plat::posix {
 namespace {
@@ -33,7 +33,7 @@ std::string OneCharacter(char32_t c, unsigned cp) {
   if (c == kNotACharacter) return "?";
   if (c < 0x80) return std::string(1, static_cast<char>(c));
   std::string utf8;
-  plat::AppendUtf8(c, utf8);
+  base::AppendUtf8(c, utf8);
   std::string narrow;
   if (!Utf8ToCodePage(utf8, cp, narrow) || narrow.empty()) return "?";
   return narrow;
@@ -59,7 +59,7 @@ std::string WideToCodePage(std::u16string_view text, unsigned cp, std::size_t ma
   // Usually the whole text converts and fits at once.
   if (std::find(points.begin(), points.end(), kNotACharacter) == points.end()) {
     std::string utf8;
-    for (const char32_t c : points) plat::AppendUtf8(c, utf8);
+    for (const char32_t c : points) base::AppendUtf8(c, utf8);
     if (Utf8ToCodePage(utf8, cp, out) && out.size() <= max_bytes) return out;
     out.clear();
   }

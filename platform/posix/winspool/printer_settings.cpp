@@ -6,8 +6,8 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/fax_resolution.h"
-#include "platform/paper_sizes.h"
+#include "base/fax_resolution.h"
+#include "base/paper_sizes.h"
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/profile_reader.h"
@@ -18,9 +18,9 @@ namespace {
 // The papers the driver offers by code.
 constexpr std::array<short, 3> kOfferedPapers = {DMPAPER_A4, DMPAPER_LETTER, DMPAPER_LEGAL};
 
-const StandardPaper* OfferedPaper(short code) {
+const base::StandardPaper* OfferedPaper(short code) {
   for (short offered : kOfferedPapers) {
-    if (offered == code) return FindStandardPaper(code);
+    if (offered == code) return base::FindStandardPaper(code);
   }
   return nullptr;
 }
@@ -45,7 +45,7 @@ void MergePaper(const DEVMODEA& in, PageSettings& settings) {
   if (!names_code && !have_width && !have_length) return;
 
   const short code = names_code ? in.dmPaperSize : settings.paper_size;
-  const StandardPaper* standard = OfferedPaper(code);
+  const base::StandardPaper* standard = OfferedPaper(code);
   short width = settings.paper_width;
   short length = settings.paper_length;
   if (standard != nullptr) {
@@ -163,7 +163,7 @@ void WriteDevMode(const PrinterInfo& printer, const PageSettings& settings, DEVM
 }
 
 int DrawingResolution(const PageSettings& settings) {
-  return FaxDrawingResolution(settings.y_resolution);
+  return base::FaxDrawingResolution(settings.y_resolution);
 }
 
 int PageWidthPixels(const PageSettings& settings) {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 #include "platform/posix/gdi32/gdi_drawing.h"
 #include "platform/posix/gdi32/gdi_object.h"
 #include "platform/posix/gdi32/gdi_objects.h"

@@ -1,12 +1,12 @@
 // The 64-bit FNV-1a hash, for short stable names made from long ones (the run guard's lock
 // name, an over-long mutex file name). Not for anything that must resist a chosen collision.
-#ifndef MAKECOVER_PLATFORM_FNV1A_H_
-#define MAKECOVER_PLATFORM_FNV1A_H_
+#ifndef MAKECOVER_BASE_FNV1A_H_
+#define MAKECOVER_BASE_FNV1A_H_
 
 #include <cstdint>
 #include <string_view>
 
-namespace plat {
+namespace base {
 
 constexpr std::uint64_t kFnv1a64Offset = 0xcbf29ce484222325ull;
 
@@ -21,6 +21,6 @@ constexpr std::uint64_t Fnv1a64(std::string_view text) {
   return hash;
 }
 
-}  // namespace plat
+}  // namespace base
 
-#endif  // MAKECOVER_PLATFORM_FNV1A_H_
+#endif  // MAKECOVER_BASE_FNV1A_H_

@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/font_cell.h"
+#include "platform/posix/gdi32/font/font_cell.h"
 
 #include <algorithm>
 #include <cstdint>

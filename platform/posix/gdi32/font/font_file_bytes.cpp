@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/font_file_bytes.h"
+#include "platform/posix/gdi32/font/font_file_bytes.h"
 
 #include <map>
 #include <mutex>

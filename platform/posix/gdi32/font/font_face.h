@@ -7,8 +7,8 @@
 //
 // Measures follow GDI: a text's extent is the sum of the integer advance widths of its hinted
 // glyphs at the pixel size, and its height is the font's cell height.
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FACE_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FACE_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_FACE_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_FACE_H_
 
 #include <cairo.h>
 
@@ -76,4 +76,4 @@ class RealizedFont {
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FACE_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_FACE_H_

@@ -2,10 +2,10 @@
 // per inch are drawn at 196 dpi, and the fax driver writes every drawn row twice; every other
 // resolution is drawn as it is. The print loop lays its pages out at the drawing resolution,
 // and the emulated fax driver draws at it.
-#ifndef MAKECOVER_PLATFORM_FAX_RESOLUTION_H_
-#define MAKECOVER_PLATFORM_FAX_RESOLUTION_H_
+#ifndef MAKECOVER_BASE_FAX_RESOLUTION_H_
+#define MAKECOVER_BASE_FAX_RESOLUTION_H_
 
-namespace plat {
+namespace base {
 
 constexpr int kFineFaxResolution = 392;
 
@@ -16,6 +16,6 @@ constexpr int FaxDrawingResolution(int y_resolution) {
 // How many times the driver writes each drawn row.
 constexpr int FaxRowRepeat(int y_resolution) { return y_resolution == kFineFaxResolution ? 2 : 1; }
 
-}  // namespace plat
+}  // namespace base
 
-#endif  // MAKECOVER_PLATFORM_FAX_RESOLUTION_H_
+#endif  // MAKECOVER_BASE_FAX_RESOLUTION_H_

@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/freetype_font.h"
+#include "platform/posix/gdi32/font/freetype_font.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/posix/gdi32/font_cell.h"
-#include "platform/posix/gdi32/font_file_bytes.h"
-#include "platform/posix/gdi32/font_handles.h"
-#include "platform/posix/gdi32/freetype_library.h"
+#include "platform/posix/gdi32/font/font_cell.h"
+#include "platform/posix/gdi32/font/font_file_bytes.h"
+#include "platform/posix/gdi32/font/font_handles.h"
+#include "platform/posix/gdi32/font/freetype_library.h"
 #include "platform/posix/gdi32/narrow_text_decoding.h"
 
 namespace plat::posix {

@@ -1,6 +1,6 @@
-#include "platform/posix/gdi32/faceless_font.h"
+#include "platform/posix/gdi32/font/faceless_font.h"
 
-#include "platform/posix/gdi32/font_cell.h"
+#include "platform/posix/gdi32/font/font_cell.h"
 #include "platform/posix/gdi32/narrow_text_decoding.h"
 
 namespace plat::posix {

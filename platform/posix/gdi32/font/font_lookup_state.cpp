@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/font_lookup_state.h"
+#include "platform/posix/gdi32/font/font_lookup_state.h"
 
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>

@@ -2,14 +2,14 @@
 // advance widths of the glyphs at the mapper's em, summed, no kerning; on a device that
 // stretches the drawing across, at the device's pixels per em across), cairo draws its glyphs at
 // exactly those positions.
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_FONT_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_FONT_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FREETYPE_FONT_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FREETYPE_FONT_H_
 
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/posix/gdi32/font_face.h"
-#include "platform/posix/gdi32/font_match.h"
+#include "platform/posix/gdi32/font/font_face.h"
+#include "platform/posix/gdi32/font/font_match.h"
 
 namespace plat::posix {
 
@@ -20,4 +20,4 @@ std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG 
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_FONT_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FREETYPE_FONT_H_

@@ -7,8 +7,8 @@
 //   none\tFACE\tWEIGHT\tCODE_PAGE             a request that found no face
 // FACE is the folded (lower-case) face name. The file is outside input: it is read bounded, and
 // a file that does not parse in full, or whose state is not the state now, is not used.
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_REMEMBERED_FONTS_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_REMEMBERED_FONTS_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_REMEMBERED_FONTS_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_REMEMBERED_FONTS_H_
 
 #include <cstddef>
 #include <map>
@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/posix/gdi32/font_match.h"
+#include "platform/posix/gdi32/font/font_match.h"
 
 namespace plat::posix {
 
@@ -50,4 +50,4 @@ void WriteRememberedFonts(const std::string& path, const FontAnswers& answers);
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_REMEMBERED_FONTS_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_REMEMBERED_FONTS_H_

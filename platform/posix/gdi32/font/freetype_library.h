@@ -1,7 +1,7 @@
 // The process's FreeType library. Every face made from it holds a reference, so the library
 // outlives its last face even after ReleaseFreeTypeLibrary.
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_LIBRARY_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_LIBRARY_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FREETYPE_LIBRARY_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FREETYPE_LIBRARY_H_
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -20,4 +20,4 @@ void ReleaseFreeTypeLibrary();
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FREETYPE_LIBRARY_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FREETYPE_LIBRARY_H_

@@ -1,12 +1,12 @@
 // The standard paper sizes by their DMPAPER_ codes, in tenths of a millimetre (width across and
 // length down, in portrait), as the Windows print system defines them: one table for the print
 // loop, the emulated fax driver and the tools.
-#ifndef MAKECOVER_PLATFORM_PAPER_SIZES_H_
-#define MAKECOVER_PLATFORM_PAPER_SIZES_H_
+#ifndef MAKECOVER_BASE_PAPER_SIZES_H_
+#define MAKECOVER_BASE_PAPER_SIZES_H_
 
 #include "platform/platform.h"
 
-namespace plat {
+namespace base {
 
 struct StandardPaper {
   short code;
@@ -16,10 +16,10 @@ struct StandardPaper {
 };
 
 inline constexpr StandardPaper kStandardPapers[] = {
-    {DMPAPER_LETTER, "Letter", 2159, 2794}, {DMPAPER_LEGAL, "Legal", 2159, 3556},
-    {DMPAPER_A3, "A3", 2970, 4200},         {DMPAPER_A4, "A4", 2100, 2970},
-    {DMPAPER_A5, "A5", 1480, 2100},         {DMPAPER_B4, "B4 (JIS)", 2570, 3640},
-    {DMPAPER_B5, "B5 (JIS)", 1820, 2570},
+    {plat::DMPAPER_LETTER, "Letter", 2159, 2794}, {plat::DMPAPER_LEGAL, "Legal", 2159, 3556},
+    {plat::DMPAPER_A3, "A3", 2970, 4200},         {plat::DMPAPER_A4, "A4", 2100, 2970},
+    {plat::DMPAPER_A5, "A5", 1480, 2100},         {plat::DMPAPER_B4, "B4 (JIS)", 2570, 3640},
+    {plat::DMPAPER_B5, "B5 (JIS)", 1820, 2570},
 };
 
 // The paper of `code`, or null for a code without a fixed size (DMPAPER_USER among them).
@@ -30,6 +30,6 @@ constexpr const StandardPaper* FindStandardPaper(short code) {
   return nullptr;
 }
 
-}  // namespace plat
+}  // namespace base
 
-#endif  // MAKECOVER_PLATFORM_PAPER_SIZES_H_
+#endif  // MAKECOVER_BASE_PAPER_SIZES_H_

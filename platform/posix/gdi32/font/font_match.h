@@ -4,8 +4,8 @@
 // language of the code page, the sans face that has it. Each request is looked up once per
 // process, and its answer is remembered under the root for later runs while fontconfig's
 // configuration, fonts and caches stay as they were (remembered_fonts.h).
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_MATCH_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_MATCH_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_MATCH_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_MATCH_H_
 
 #include <optional>
 #include <string>
@@ -32,4 +32,4 @@ void ReleaseFontMatches();
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_MATCH_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_MATCH_H_

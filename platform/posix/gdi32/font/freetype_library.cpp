@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/freetype_library.h"
+#include "platform/posix/gdi32/font/freetype_library.h"
 
 #include <mutex>
 

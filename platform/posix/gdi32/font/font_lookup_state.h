@@ -4,8 +4,8 @@
 // scans -- its configuration files and their folders, the font folders, the cache folders (a
 // cache rewritten by fc-cache is renamed into place, which changes its folder) and the user's
 // configuration and font folders, present or not.
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_LOOKUP_STATE_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_LOOKUP_STATE_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_LOOKUP_STATE_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_LOOKUP_STATE_H_
 
 #include <string>
 #include <vector>
@@ -26,4 +26,4 @@ std::vector<std::string> FontLookupState(const std::vector<std::string>& paths);
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_LOOKUP_STATE_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_LOOKUP_STATE_H_

@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/font_charset.h"
+#include "platform/posix/gdi32/font/font_charset.h"
 
 #include "platform/posix/kernel32/code_page.h"
 

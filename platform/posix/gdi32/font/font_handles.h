@@ -1,7 +1,7 @@
 // Owning handles for the font libraries' objects: each is released by its library's own call
 // when the handle goes out of scope.
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_HANDLES_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_HANDLES_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_HANDLES_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_HANDLES_H_
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -29,4 +29,4 @@ using CairoFontFaceHandle = std::unique_ptr<cairo_font_face_t, CairoFontFaceRele
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_HANDLES_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_HANDLES_H_

@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/font_match.h"
+#include "platform/posix/gdi32/font/font_match.h"
 
 #include <algorithm>
 #include <map>
@@ -8,9 +8,9 @@
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/memory_headroom.h"
 #include "platform/posix/base/root.h"
-#include "platform/posix/gdi32/font_charset.h"
-#include "platform/posix/gdi32/font_handles.h"
-#include "platform/posix/gdi32/remembered_fonts.h"
+#include "platform/posix/gdi32/font/font_charset.h"
+#include "platform/posix/gdi32/font/font_handles.h"
+#include "platform/posix/gdi32/font/remembered_fonts.h"
 
 namespace plat::posix {
 namespace {

@@ -1,7 +1,7 @@
 // What a font's character set (lfCharSet) means for its text: the code page narrow text in that
 // font is decoded with, and the language a face must cover to show it.
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_CHARSET_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_CHARSET_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_CHARSET_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_CHARSET_H_
 
 #include "platform/platform.h"
 
@@ -17,4 +17,4 @@ const char* CodePageLanguage(unsigned cp);
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_CHARSET_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_CHARSET_H_

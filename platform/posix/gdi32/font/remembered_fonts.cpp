@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/remembered_fonts.h"
+#include "platform/posix/gdi32/font/remembered_fonts.h"
 
 #include <charconv>
 #include <memory>
@@ -6,7 +6,7 @@
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/base/safe_output.h"
-#include "platform/posix/gdi32/font_lookup_state.h"
+#include "platform/posix/gdi32/font/font_lookup_state.h"
 
 namespace plat::posix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

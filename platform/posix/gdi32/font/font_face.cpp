@@ -1,6 +1,6 @@
 // Realising a LOGFONTA: the face fontconfig finds for it, at the mapper's size, kept per
 // process by face, height, weight and code page.
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 
 #include <cairo.h>
 
@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "platform/posix/base/ascii_case.h"
-#include "platform/posix/gdi32/faceless_font.h"
-#include "platform/posix/gdi32/font_cell.h"
-#include "platform/posix/gdi32/font_charset.h"
-#include "platform/posix/gdi32/font_file_bytes.h"
-#include "platform/posix/gdi32/font_match.h"
-#include "platform/posix/gdi32/freetype_font.h"
-#include "platform/posix/gdi32/freetype_library.h"
+#include "platform/posix/gdi32/font/faceless_font.h"
+#include "platform/posix/gdi32/font/font_cell.h"
+#include "platform/posix/gdi32/font/font_charset.h"
+#include "platform/posix/gdi32/font/font_file_bytes.h"
+#include "platform/posix/gdi32/font/font_match.h"
+#include "platform/posix/gdi32/font/freetype_font.h"
+#include "platform/posix/gdi32/font/freetype_library.h"
 
 namespace plat::posix {
 namespace {

@@ -1,7 +1,7 @@
 // The bytes of font files, read once per process through the bounded reader and shared by every
 // face made from them (FreeType reads a face from memory that must outlive it).
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FILE_BYTES_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FILE_BYTES_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_FILE_BYTES_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_FILE_BYTES_H_
 
 #include <cstddef>
 #include <memory>
@@ -21,4 +21,4 @@ void ReleaseFontFileBytes();
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FILE_BYTES_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_FILE_BYTES_H_

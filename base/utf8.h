@@ -1,11 +1,11 @@
 // UTF-8 encoding of one code point, shared by the core (the run guard's folded key) and the
 // posix backend (text from UTF-16 resources).
-#ifndef MAKECOVER_PLATFORM_UTF8_H_
-#define MAKECOVER_PLATFORM_UTF8_H_
+#ifndef MAKECOVER_BASE_UTF8_H_
+#define MAKECOVER_BASE_UTF8_H_
 
 #include <string>
 
-namespace plat {
+namespace base {
 
 // Appends `c` (at most U+10FFFF) to `out` in UTF-8.
 inline void AppendUtf8(char32_t c, std::string& out) {
@@ -26,6 +26,6 @@ inline void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-}  // namespace plat
+}  // namespace base
 
-#endif  // MAKECOVER_PLATFORM_UTF8_H_
+#endif  // MAKECOVER_BASE_UTF8_H_

@@ -6,7 +6,7 @@
 
 #include "app/make_cover_main.h"
 #include "platform/platform.h"
-#include "platform/posix/gdi32/font_face.h"
+#include "platform/posix/gdi32/font/font_face.h"
 #include "platform/posix/kernel32/module.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 // The face answers remembered under the root: the file's format read defensively, the answers
 // used by later lookups while fontconfig's state holds, and looked up again once it changes.
-#include "platform/posix/gdi32/remembered_fonts.h"
+#include "platform/posix/gdi32/font/remembered_fonts.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/posix/gdi32/font_match.h"
+#include "platform/posix/gdi32/font/font_match.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_root.h"
 

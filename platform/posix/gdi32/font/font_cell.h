@@ -7,8 +7,8 @@
 // unit, and the cell it gives may be a pixel off the one asked for (as under Wine, measured for
 // every height up to 150 pixels). lfHeight 0 is a cell of 16 pixels. Ascent and descent are each
 // the nearest whole pixel to their scaled font units, so tmHeight is their sum.
-#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_CELL_H_
-#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_CELL_H_
+#ifndef MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_CELL_H_
+#define MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_CELL_H_
 
 #include "platform/platform.h"
 
@@ -41,4 +41,4 @@ double ExactEmForHeight(LONG lf_height, FaceUnits units);
 
 }  // namespace plat::posix
 
-#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_CELL_H_
+#endif  // MAKECOVER_PLATFORM_POSIX_GDI32_FONT_FONT_CELL_H_
