@@ -134,6 +134,7 @@ std::optional<PageSetUp> SetUpPrinter(const CoverRun& run) {
   if (setup.paper_width == 0 || setup.paper_length == 0) return std::nullopt;
   setup.metrics = ComputePageMetrics(setup.paper_width, setup.paper_length, settings.Orientation(),
                                      settings.YResolution());
+  setup.asked_settings = std::move(buffers.current);
   setup.printer_settings = std::move(buffers.merged);
   return setup;
 }

@@ -20,13 +20,15 @@ constexpr char kCoverPageDocName[] = "MAKE COVER PAGE";
 
 // What the printer was set up with for a run's pages: the job's paper completed (a width or
 // length of 0 taken from the driver's merged settings, else from the paper-size code), the page
-// metrics worked out from it, and the driver's merged settings, which the device context is made
-// with.
+// metrics worked out from it, and the printer's settings, each a DEVMODEA of the size the driver
+// reports: as the job asked for them and as the driver merged them, which the device context is
+// made with. Both settings are held for as long as the pages are printed.
 struct PageSetUp {
   std::int16_t paper_width = 0;  // tenths of a millimetre
   std::int16_t paper_length = 0;
   PageMetrics metrics;
-  HeapBlock printer_settings;  // a DEVMODEA of the size the driver reports
+  HeapBlock asked_settings;
+  HeapBlock printer_settings;
 };
 
 // Opens the run's printer, puts the job's paper, orientation and resolution into its settings
