@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "app/devmode_fields.h"
 #include "base/paper_sizes.h"
 #include "render/gdi_handles.h"
-#include "render/page_metrics.h"
 #include "render/render_cover_page.h"
 #include "store/heap_block.h"
 #include "store/narrow_text.h"
@@ -68,58 +68,35 @@ void AskForColour(DevModeFields& current) {
   }
 }
 
-// A job without a paper width or length takes the dimension from the driver's merged settings,
-// else from its paper-size code. False when neither knows it: such a page cannot be laid out.
-bool CompletePaperDimensions(JobRecord& job, const DevModeFields& merged) {
-  const JobSettings settings = job.settings();
+// The job's paper width and length, each of 0 taken from the driver's merged settings, else from
+// the paper-size code; a 0 stays where neither knows it (such a page cannot be laid out).
+void CompletePaper(const JobSettings& settings, const DevModeFields& merged, PageSetUp& setup) {
   short standard_width = 0;
   short standard_length = 0;
   const bool standard =
       StandardPaperDimensions(settings.PaperSize(), &standard_width, &standard_length);
-  if (settings.PaperWidth() == 0) {
+  setup.paper_width = settings.PaperWidth();
+  setup.paper_length = settings.PaperLength();
+  if (setup.paper_width == 0) {
     if (merged.PaperWidth() > 0) {
-      job.SetPaperWidth(merged.PaperWidth());
+      setup.paper_width = merged.PaperWidth();
     } else if (standard) {
-      job.SetPaperWidth(standard_width);
+      setup.paper_width = standard_width;
     }
   }
-  if (settings.PaperLength() == 0) {
+  if (setup.paper_length == 0) {
     if (merged.PaperLength() > 0) {
-      job.SetPaperLength(merged.PaperLength());
+      setup.paper_length = merged.PaperLength();
     } else if (standard) {
-      job.SetPaperLength(standard_length);
+      setup.paper_length = standard_length;
     }
   }
-  return settings.PaperWidth() != 0 && settings.PaperLength() != 0;
-}
-
-// Prepares the settings, completes the job's paper and sets the run's page metrics; false when no
-// page can be printed.
-bool SetUpPrinter(CoverRun& run, SettingsBuffers* buffers) {
-  const char* printer_name = run.printer_name.c_str();
-  PrinterHandle printer;
-  if (!OpenPrinter(printer_name, &printer)) return false;
-  if (!AllocateSettings(printer.get(), printer_name, buffers)) return false;
-  DevModeFields current = buffers->Current();
-  const DevModeFields merged = buffers->Merged();
-  plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, current.devmode(), nullptr,
-                            plat::DM_OUT_BUFFER);
-  PutJobIntoSettings(run.settings(), current);
-  AskForColour(current);
-  plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, merged.devmode(),
-                            current.devmode(), plat::DM_IN_BUFFER | plat::DM_OUT_BUFFER);
-  printer.reset();
-  if (!CompletePaperDimensions(run.job, merged)) return false;
-  const JobSettings settings = run.settings();
-  run.metrics = ComputePageMetrics(settings.PaperWidth(), settings.PaperLength(),
-                                   settings.Orientation(), settings.YResolution());
-  return true;
 }
 
 // One page: a new published name, the job spooled to it with "1" appended, the name cleared.
 // False when no usable name could be made; printing stops there.
 bool PrintPage(plat::HDC dc, plat::DOCINFOA* doc_info, const CoverRun& run,
-               std::int16_t receiver_index) {
+               const PageMetrics& metrics, ReceiverPage receivers) {
   OutputFileName name = MakeOutputFileName(run.program_key);
   if (!name) return false;
   // An empty name (the system made none) or one that leaves no room for the "1" is no name.
@@ -128,13 +105,39 @@ bool PrintPage(plat::HDC dc, plat::DOCINFOA* doc_info, const CoverRun& run,
     return false;
   }
   doc_info->lpszOutput = name.get();
-  PrintCoverPage(dc, *doc_info, run, receiver_index);
+  PrintCoverPage(dc, *doc_info, run, metrics, receivers);
   doc_info->lpszOutput = nullptr;
   ClearCoverPageFileName(run.program_key);
   return true;
 }
 
 }  // namespace
+
+std::optional<PageSetUp> SetUpPrinter(const CoverRun& run) {
+  const char* printer_name = run.printer_name.c_str();
+  PrinterHandle printer;
+  if (!OpenPrinter(printer_name, &printer)) return std::nullopt;
+  SettingsBuffers buffers;
+  if (!AllocateSettings(printer.get(), printer_name, &buffers)) return std::nullopt;
+  DevModeFields current = buffers.Current();
+  const DevModeFields merged = buffers.Merged();
+  plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, current.devmode(), nullptr,
+                            plat::DM_OUT_BUFFER);
+  const JobSettings settings = run.settings();
+  PutJobIntoSettings(settings, current);
+  AskForColour(current);
+  plat::DocumentPropertiesA(nullptr, printer.get(), printer_name, merged.devmode(),
+                            current.devmode(), plat::DM_IN_BUFFER | plat::DM_OUT_BUFFER);
+  printer.reset();
+  PageSetUp setup;
+  CompletePaper(settings, merged, setup);
+  if (setup.paper_width == 0 || setup.paper_length == 0) return std::nullopt;
+  setup.metrics = ComputePageMetrics(setup.paper_width, setup.paper_length, settings.Orientation(),
+                                     settings.YResolution());
+  setup.asked_settings = std::move(buffers.current);
+  setup.printer_settings = std::move(buffers.merged);
+  return setup;
+}
 
 bool StandardPaperDimensions(short paper_size, short* width, short* length) {
   const base::StandardPaper* paper = base::FindStandardPaper(paper_size);
@@ -145,20 +148,21 @@ bool StandardPaperDimensions(short paper_size, short* width, short* length) {
 }
 
 void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
-                    std::int16_t receiver_index) {
+                    const PageMetrics& metrics, ReceiverPage receivers) {
   plat::StartDocA(dc, &doc_info);
   plat::StartPage(dc);
-  RenderCoverPage(dc, run, receiver_index);
+  RenderCoverPage(dc, run, metrics, receivers);
   plat::EndPage(dc);
   plat::EndDoc(dc);
 }
 
-void RunPrintLoop(CoverRun& run) {
-  SettingsBuffers buffers;
-  if (!SetUpPrinter(run, &buffers)) return;
+void RunPrintLoop(const CoverRun& run) {
+  const std::optional<PageSetUp> setup = SetUpPrinter(run);
+  if (!setup) return;
 
-  DcHandle dc(plat::CreateDCA("WINSPOOL", run.printer_name.c_str(), nullptr,
-                              reinterpret_cast<const plat::DEVMODEA*>(buffers.merged.get())));
+  DcHandle dc(
+      plat::CreateDCA("WINSPOOL", run.printer_name.c_str(), nullptr,
+                      reinterpret_cast<const plat::DEVMODEA*>(setup->printer_settings.get())));
   if (dc.get() == nullptr) return;
 
   plat::DOCINFOA doc_info{};
@@ -168,15 +172,14 @@ void RunPrintLoop(CoverRun& run) {
   doc_info.lpszDatatype = nullptr;
   doc_info.fwType = 0;
 
-  const CoverRun& pages = run;
-  const JobSettings settings = pages.settings();
+  const JobSettings settings = run.settings();
   if (settings.ReceiversOn() && settings.PagePerReceiver()) {
     const std::int16_t count = settings.ReceiverCount();
-    for (std::int32_t index = 1; index <= count; ++index) {
-      if (!PrintPage(dc.get(), &doc_info, pages, static_cast<std::int16_t>(index))) break;
+    for (std::int32_t number = 1; number <= count; ++number) {
+      if (!PrintPage(dc.get(), &doc_info, run, setup->metrics, ReceiverPage::Of(number))) break;
     }
   } else {
-    PrintPage(dc.get(), &doc_info, pages, -1);
+    PrintPage(dc.get(), &doc_info, run, setup->metrics, ReceiverPage::ForAll());
   }
 }
 

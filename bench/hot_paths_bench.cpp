@@ -108,7 +108,7 @@ void RenderPageAs(benchmark::State& state) {
   mc::CoverRun run;
   run.job = mc::JobRecord(SampleJob());
   mc::CopyText(run.template_path, sizeof run.template_path, MAKECOVER_TEMPLATE);
-  run.metrics = mc::ComputePageMetrics(2100, 2970, 1, 200);
+  const mc::PageMetrics metrics = mc::ComputePageMetrics(2100, 2970, 1, 200);
   plat::HDC dc = plat::CreateDCA("WINSPOOL", format, nullptr, nullptr);
   if (dc == nullptr) {
     state.SkipWithError("no device context");
@@ -120,7 +120,7 @@ void RenderPageAs(benchmark::State& state) {
   for (auto _ : state) {
     plat::StartDocA(dc, &doc);
     plat::StartPage(dc);
-    mc::RenderCoverPage(dc, run, -1);
+    mc::RenderCoverPage(dc, run, metrics, mc::ReceiverPage::ForAll());
     plat::EndPage(dc);
     plat::EndDoc(dc);
   }

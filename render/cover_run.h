@@ -1,11 +1,12 @@
-// CoverRun: everything one run prints with, built once and passed down. Start-up builds it from
-// the driver's files (the program's template, the driver's label library, the printer's key,
-// job settings and receiver list file); a front end (makecover-faxcover) builds it in memory.
-// The print loop completes the job's paper and sets the page metrics before the first page; from
-// then on the renderer and the text blocks only read it.
+// CoverRun: everything one run prints with, built once and then only read. Start-up builds it
+// from the driver's files (the program's template, the driver's label library, the printer's key,
+// job settings and receiver list file); a front end (makecover-faxcover) builds it in memory. The
+// print loop, the renderer and the text blocks take it const: what the printer makes of the job
+// (the completed paper and the page metrics) is the print loop's page set-up, handed to the
+// renderer beside the run, and whose page is drawn is a ReceiverPage (render/receiver_page.h).
 //
-//   job               the job settings record (store/job_settings.h)
-//   metrics           the page and its layout grid (render/page_metrics.h); all zero until set
+//   job               the job settings record (store/job_settings.h) as the job gives it: a paper
+//                     width or length of 0 stays 0 here (the page set-up completes it)
 //   template_path     the layout template (at most 259 characters)
 //   labels            the label library's module; null when it could not be loaded
 //   printer_name      the fax printer the pages are printed on
@@ -17,8 +18,9 @@
 //   extra_comment_lines  a front end's lines below the comment line, in the comment's font; the
 //                     receiver list then begins that much lower
 //   comment_wraps     a front end's choice: the comment line wraps to the page as the extra lines
-//                     do, its further lines before theirs (the driver's comment is one line)
-// The program started by the driver sets none of the front-end values, and with both unset the page
+//                     do, its further lines before theirs (the driver's comment is one line);
+//                     both are drawn by render/comment_wrapping.h
+// The program started by the driver sets none of the front-end values, and with none set the page
 // is drawn exactly as the job settings give it.
 #ifndef MAKECOVER_RENDER_COVER_RUN_H_
 #define MAKECOVER_RENDER_COVER_RUN_H_
@@ -28,7 +30,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "render/page_metrics.h"
 #include "store/job_settings.h"
 #include "store/program_key.h"
 #include "store/receiver_list.h"
@@ -37,7 +38,6 @@ namespace mc {
 
 struct CoverRun {
   JobRecord job;
-  PageMetrics metrics;
   char template_path[plat::MAX_PATH] = {};
   plat::HMODULE labels = nullptr;
   std::string printer_name;

@@ -6,7 +6,7 @@
 
 namespace mc {
 
-void DrawLogo(plat::HDC dc, const CoverRun& run) {
+void DrawLogo(plat::HDC dc, const CoverRun& run, const PageMetrics& metrics) {
   const JobSettings settings = run.settings();
   char path[job::kLogoPath.width + 1];
   CopyText(path, sizeof path, settings.LogoPath());
@@ -21,9 +21,8 @@ void DrawLogo(plat::HDC dc, const CoverRun& run) {
   DcHandle memory(plat::CreateCompatibleDC(dc));
   GdiHandle logo(loaded.release());
   Selection selected(memory.get(), logo.get());
-  const LogoPlacement at =
-      PlaceLogo(run.metrics, bitmap.bmWidth, bitmap.bmHeight, settings.LogoScale(),
-                settings.LogoPosX(), settings.LogoPosY());
+  const LogoPlacement at = PlaceLogo(metrics, bitmap.bmWidth, bitmap.bmHeight, settings.LogoScale(),
+                                     settings.LogoPosX(), settings.LogoPosY());
   plat::StretchBlt(dc, at.x, at.y, at.width, at.height, memory.get(), 0, 0, bitmap.bmWidth,
                    bitmap.bmHeight, plat::SRCCOPY);
 }

@@ -8,10 +8,11 @@
 
 #include "platform/platform.h"
 #include "render/cover_run.h"
+#include "render/page_metrics.h"
 
 namespace mc {
 
-void DrawLogo(plat::HDC dc, const CoverRun& run);
+void DrawLogo(plat::HDC dc, const CoverRun& run, const PageMetrics& metrics);
 
 }  // namespace mc
 

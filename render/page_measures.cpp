@@ -18,6 +18,10 @@ std::int32_t GridUnitOf(const PageMetrics& metrics) {
   return std::min(metrics.PageHeight / metrics.Rows, metrics.PageWidth / metrics.Columns);
 }
 
+FooterRule FooterRuleOf(const PageMetrics& metrics, std::int32_t grid_unit) {
+  return {Mul32(15, grid_unit), Sub32(metrics.PageHeight, Mul32(21, grid_unit))};
+}
+
 std::int32_t CommentFontHeight(std::int16_t style, std::int32_t grid_unit) {
   switch (style) {
     case 1:

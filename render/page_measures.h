@@ -13,6 +13,15 @@ namespace mc {
 // must be positive.
 std::int32_t GridUnitOf(const PageMetrics& metrics);
 
+// The footer rule across the page: `margin` (15 grid units) in from either side, at `y` (21 grid
+// units above the page's bottom). The date line and the sender block hang on it, and a front end's
+// comment lines keep inside its margins.
+struct FooterRule {
+  std::int32_t margin;
+  std::int32_t y;
+};
+FooterRule FooterRuleOf(const PageMetrics& metrics, std::int32_t grid_unit);
+
 // The comment font's height by style: 21/8, 13/4 and 15/4 grid units for styles 1, 4 and 9,
 // 75/16 for every other style.
 std::int32_t CommentFontHeight(std::int16_t style, std::int32_t grid_unit);

@@ -64,8 +64,8 @@ void DrawReceiverRow(plat::HDC dc, plat::HMODULE labels, std::int32_t x, std::in
 
 }  // namespace
 
-void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
-                  std::int32_t line_height, const CoverRun& run) {
+void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t line_height,
+                  const CoverRun& run) {
   if (const std::string_view fixed = run.fixed_date_text;
       !fixed.empty() && fixed.size() < kDateTimeSize) {
     DrawLabelledLine<kDateLineSize>(dc, run.labels, x, Sub32(y, line_height), "%s %s", kLabel2839,
@@ -82,8 +82,8 @@ void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
                                   date, time);
 }
 
-void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
-                     std::int32_t line_height, const CoverRun& run) {
+void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t line_height,
+                     const CoverRun& run) {
   const JobSettings settings = run.settings();
   std::int32_t line_y = y;
   for (const SenderLine& line : kSenderLines) {
@@ -94,14 +94,16 @@ void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t,
 }
 
 void DrawReceiverList(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                      std::int32_t line_height, const CoverRun& run, std::int32_t receiver_count,
-                      std::int16_t receiver_index) {
+                      std::int32_t line_height, const CoverRun& run, std::int32_t listing_limit,
+                      ReceiverPage receivers) {
   plat::SetBkMode(dc, plat::OPAQUE);
   if (run.receivers == nullptr) return;
-  const bool too_many = receiver_index == -1 && receiver_count > run.metrics.ListingLimit;
-  const bool own_row = receiver_index >= 1 && receiver_index <= receiver_count;
-  const std::int32_t first = own_row ? receiver_index : 1;
-  const std::int32_t count = too_many ? 0 : own_row ? 1 : receiver_index == -1 ? receiver_count : 0;
+  const std::int32_t receiver_count = run.settings().ReceiverCount();
+  const bool all = receivers.ListsAll();
+  const bool too_many = all && receiver_count > listing_limit;
+  const bool own_row = !all && receivers.number() >= 1 && receivers.number() <= receiver_count;
+  const std::int32_t first = own_row ? receivers.number() : 1;
+  const std::int32_t count = too_many ? 0 : own_row ? 1 : all ? receiver_count : 0;
   const std::optional<ReceiverRows> rows = run.receivers->Read(receiver_count, first, count);
   if (!rows) return;
   if (too_many) {

@@ -1,6 +1,7 @@
 // The text blocks of a cover page, drawn in the body font the renderer has selected, with the
-// alignment left and top and the text colour black. Each takes the device context, then x, y,
-// the second column's x and the line height in device pixels, and the run (render/cover_run.h).
+// alignment left and top and the text colour black. Each takes the device context, then x, y
+// (and the receiver list the second column's x) and the line height in device pixels, and the run
+// (render/cover_run.h), which it only reads.
 // Every line is a label of the run's label library (render/label_string.h) and its values, drawn
 // with one TextOutA.
 //
@@ -13,12 +14,13 @@
 //     and one blank.
 //   DrawReceiverList: sets the background mode to OPAQUE first (and leaves it so), then reads the
 //     run's receiver list afresh (store/receiver_list.h): its size, and the records this page
-//     draws. A list that is missing or whose record count is not `receiver_count` draws nothing,
-//     nor does a page whose records cannot all be read. A page that lists all (`receiver_index`
-//     -1) of more than the page metrics' ListingLimit receivers gets label 2888 alone at x, y
-//     (no record is read); otherwise each receiver gets a row, the k-th (from 0) at y + k line
-//     heights, or the page's own receiver (`receiver_index` 1 to `receiver_count`) one row at y,
-//     its record alone read; a number outside the list draws no row. A row is "  <label 2726>
+//     draws. A list that is missing or whose record count is not the job's ReceiverCount draws
+//     nothing, nor does a page whose records cannot all be read. The page for all
+//     (render/receiver_page.h) of more than `listing_limit` receivers (the page metrics'
+//     ListingLimit) gets label 2888 alone at x, y (no record is read); otherwise each receiver
+//     gets a row, the k-th (from 0) at y + k line heights. The page of receiver N (1 to
+//     ReceiverCount) gets that receiver's row at y, its record alone read; a number outside the
+//     list draws no row. A row is "  <label 2726>
 //     <Entry2726>" at x and "  <label 2730> <Entry2730>" at the second column's x. Each holds 127
 //     characters: a long label and a long entry are cut there, so the row keeps its start.
 // A label that cannot be loaded is empty, so its line starts with the blank after it.
@@ -29,18 +31,19 @@
 
 #include "platform/platform.h"
 #include "render/cover_run.h"
+#include "render/receiver_page.h"
 
 namespace mc {
 
-void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                  std::int32_t line_height, const CoverRun& run);
+void DrawDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t line_height,
+                  const CoverRun& run);
 
-void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                     std::int32_t line_height, const CoverRun& run);
+void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t line_height,
+                     const CoverRun& run);
 
 void DrawReceiverList(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_column_x,
-                      std::int32_t line_height, const CoverRun& run, std::int32_t receiver_count,
-                      std::int16_t receiver_index);
+                      std::int32_t line_height, const CoverRun& run, std::int32_t listing_limit,
+                      ReceiverPage receivers);
 
 }  // namespace mc
 

@@ -107,8 +107,8 @@ class JobSettings {
   std::span<const std::uint8_t, kJobSettingsSize> bytes_;
 };
 
-// A job settings record of its own (all zeros until given bytes): read through settings(),
-// changed only where the print loop completes the paper.
+// A job settings record of its own (all zeros until given bytes), read through settings(); the
+// bytes it was made from can change or go without changing it.
 class JobRecord {
  public:
   JobRecord() = default;
@@ -118,9 +118,6 @@ class JobRecord {
 
   JobSettings settings() const { return JobSettings(bytes_); }
   std::span<const std::uint8_t, kJobSettingsSize> bytes() const { return bytes_; }
-
-  void SetPaperWidth(std::int16_t value) { WriteInt16(bytes_, job::kPaperWidth, value); }
-  void SetPaperLength(std::int16_t value) { WriteInt16(bytes_, job::kPaperLength, value); }
 
  private:
   std::array<std::uint8_t, kJobSettingsSize> bytes_{};

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,11 @@ class PrintLoopTest : public ::testing::Test {
     plat::ScopedPlatform scoped(watch);
     RunPrintLoop(*run_);
   }
-  const PageMetrics& Metrics() const { return run_->metrics; }
+  // The printer set up for the run of the last Run under `watch`, as the loop sets it up.
+  std::optional<PageSetUp> SetUp(Watch& watch) const {
+    plat::ScopedPlatform scoped(watch);
+    return SetUpPrinter(*run_);
+  }
 
   std::vector<fs::path> TempFiles(const std::string& suffix) const {
     return mctest::FilesEndingWith(root_ / "Temp", suffix);
@@ -175,7 +180,10 @@ TEST_F(PrintLoopTest, WorkedMetricsReachThePage) {
     job.y_resolution = c.resolution;
     Watch watch(plat::DefaultPlatform());
     Run(job, watch);
-    const PageMetrics& m = Metrics();
+    Watch again(plat::DefaultPlatform());
+    const std::optional<PageSetUp> setup = SetUp(again);
+    ASSERT_TRUE(setup.has_value());
+    const PageMetrics& m = setup->metrics;
     EXPECT_EQ(m.PageWidth, c.width);
     EXPECT_EQ(m.PageHeight, c.height);
     EXPECT_EQ(m.Columns, c.columns);
@@ -277,7 +285,7 @@ TEST_F(PrintLoopTest, NoPageWithoutPrinterSettingsOrPaperSize) {
     Run(job, watch);
     EXPECT_EQ(watch.dcs_created, 0);
     EXPECT_EQ(watch.docs, 0);
-    EXPECT_EQ(Metrics().PageWidth, 0);
+    EXPECT_FALSE(SetUp(watch).has_value());
   }
 }
 
@@ -287,12 +295,12 @@ TEST_F(PrintLoopTest, AMissingWidthComesFromTheDriverElseThePaperCode) {
     const char* what;
     std::int16_t paper_size;
     bool merge_loses_width;
-    std::int32_t width;
+    std::int16_t paper_width;
   };
   const Case cases[] = {
-      {"the driver's answer (Letter)", 1, false, 2159 * 200 / 254},
-      {"the paper code (Letter)", 1, true, 2159 * 200 / 254},
-      {"the driver's answer (custom size keeps the printer's A4)", 256, false, 2100 * 200 / 254},
+      {"the driver's answer (Letter)", 1, false, 2159},
+      {"the paper code (Letter)", 1, true, 2159},
+      {"the driver's answer (custom size keeps the printer's A4)", 256, false, 2100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,8 +312,14 @@ TEST_F(PrintLoopTest, AMissingWidthComesFromTheDriverElseThePaperCode) {
     watch.merge_loses_width = c.merge_loses_width;
     Run(job, watch);
     EXPECT_EQ(watch.docs, 1);
-    EXPECT_EQ(Metrics().PageWidth, c.width);
-    EXPECT_EQ(Metrics().PageHeight, 2794 * 200 / 254);
+    const std::optional<PageSetUp> setup = SetUp(watch);
+    ASSERT_TRUE(setup.has_value());
+    EXPECT_EQ(setup->paper_width, c.paper_width);
+    EXPECT_EQ(setup->paper_length, 2794);
+    EXPECT_EQ(setup->metrics.PageWidth, c.paper_width * 200 / 254);
+    EXPECT_EQ(setup->metrics.PageHeight, 2794 * 200 / 254);
+    // The run keeps the job as it came: the completed paper is the page set-up's.
+    EXPECT_EQ(run_->settings().PaperWidth(), 0);
   }
 }
 
@@ -396,7 +410,7 @@ TEST_F(PrintLoopTest, NoPageWithoutMemoryForTheSettings) {
   Run(mctest::Job{}, no_heap);
   EXPECT_EQ(no_heap.dcs_created, 0);
   EXPECT_EQ(no_heap.docs, 0);
-  EXPECT_EQ(Metrics().PageWidth, 0);
+  EXPECT_FALSE(SetUp(no_heap).has_value());
   EXPECT_TRUE(TempFiles(".tmp").empty());
 }
 

@@ -48,7 +48,7 @@ TEST_F(RenderTest, GridUnitGivesFooterRuleAndPen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewPage();
-    run_.metrics = c.metrics;
+    metrics_ = c.metrics;
     SetInt(kStyle, 1);
     Render();
     EXPECT_THAT(Lines(), ElementsAre(c.footer));
@@ -311,28 +311,37 @@ TEST_F(RenderTest, CommentTakesItsFieldUpToTheFirstNul) {
 }
 
 TEST_F(RenderTest, TextBlocksUnderTheirSwitches) {
+  const mc::ReceiverPage all = mc::ReceiverPage::ForAll();
   struct Case {
     const char* name;
-    std::int16_t date_on, sender_on, receivers_on, count, index;
+    std::int16_t date_on, sender_on, receivers_on, count;
+    mc::ReceiverPage receivers;
     std::vector<std::string> called;
   };
   const Case cases[] = {
-      {"all", 1, 1, 1, 3, 2, {"DrawDateLine", "DrawSenderBlock", "DrawReceiverList"}},
+      {"all",
+       1,
+       1,
+       1,
+       3,
+       mc::ReceiverPage::Of(2),
+       {"DrawDateLine", "DrawSenderBlock", "DrawReceiverList"}},
       {"any non-zero switch",
        -1,
        2,
        256,
        1,
-       -1,
+       all,
        {"DrawDateLine", "DrawSenderBlock", "DrawReceiverList"}},
-      {"no receivers counted", 1, 0, 1, 0, -1, {"DrawDateLine"}},
-      {"negative count", 0, 1, 1, -5, -1, {"DrawSenderBlock"}},
-      {"receivers off", 0, 0, 0, 3, 1, {}},
-      {"receivers only", 0, 0, 1, 32767, 32767, {"DrawReceiverList"}},
+      {"no receivers counted", 1, 0, 1, 0, all, {"DrawDateLine"}},
+      {"negative count", 0, 1, 1, -5, all, {"DrawSenderBlock"}},
+      {"receivers off", 0, 0, 0, 3, mc::ReceiverPage::Of(1), {}},
+      {"receivers only", 0, 0, 1, 32767, mc::ReceiverPage::Of(32767), {"DrawReceiverList"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewPage();
+    metrics_.ListingLimit = 7;  // handed on to the receiver list as it stands
     fake_.extent_per_height[30] = {15, kLineHeight};
     blocks_.clear();
     // The anchor: line 1 starts at (10, 40) grid units.
@@ -342,15 +351,16 @@ TEST_F(RenderTest, TextBlocksUnderTheirSwitches) {
     SetInt(mc::job::kSenderOn, c.sender_on);
     SetInt(mc::job::kReceiversOn, c.receivers_on);
     SetInt(mc::job::kReceiverCount, c.count);
-    Render(c.index);
+    Render(c.receivers);
     std::vector<std::string> called;
     for (const BlockCall& block : blocks_) {
       called.push_back(block.name);
       if (block.name == "DrawReceiverList") {
-        EXPECT_EQ(block.args,
-                  (Ints{kPageDc, 240, 640 + kLineHeight, 826, kLineHeight, c.count, c.index}));
+        EXPECT_EQ(block.args, (Ints{kPageDc, 240, 640 + kLineHeight, 826, kLineHeight, 7}));
+        EXPECT_EQ(block.receivers, c.receivers);
       } else {
-        EXPECT_EQ(block.args, (Ints{kPageDc, 240, 2002, 826, kLineHeight}));
+        EXPECT_EQ(block.args, (Ints{kPageDc, 240, 2002, kLineHeight}));
+        EXPECT_EQ(block.receivers, std::nullopt);
       }
       EXPECT_EQ(block.run, &run_);
       // Drawn in the body font, left and top, black, transparent.
@@ -382,7 +392,7 @@ TEST_F(RenderTest, CallOrder) {
   SetInt(mc::job::kLogoOn, 1);
   SetInt(mc::job::kLogoScale, 50);
   SetText(mc::job::kLogoPath, "C:\\logo.bmp");
-  Render(-1);
+  Render(mc::ReceiverPage::ForAll());
   EXPECT_THAT(fake_.Ops(), ElementsAreArray<std::string>({
                                "SetBkMode",
                                "SetTextColor",  // page state
@@ -461,7 +471,7 @@ TEST_F(RenderTest, OutOfRangeNumbersWrapAndNeverHang) {
 
   // A page taller than any grid: its body height (1.9 grid units) leaves the 32-bit range.
   NewPage();
-  run_.metrics = {2000000000, 2147483647, 1, 1, 0, 2};
+  metrics_ = {2000000000, 2147483647, 1, 1, 0, 2};
   SetInt(kStyle, 1);
   SetInt(mc::job::kCommentOn, 1);
   Render();
@@ -475,7 +485,7 @@ TEST_F(RenderTest, NoGridLeavesThePageBlank) {
        {mc::PageMetrics{}, mc::PageMetrics{1653, 2338, 0, 130, 0, 2},
         mc::PageMetrics{1653, 2338, 101, -1, 0, 2}}) {
     NewPage();
-    run_.metrics = metrics;
+    metrics_ = metrics;
     SetInt(kStyle, 1);
     SetInt(mc::job::kDateOn, 1);
     Render();

@@ -15,10 +15,12 @@ namespace {
 std::vector<BlockCall>* g_blocks = nullptr;
 RecordingPlatform* g_fake = nullptr;
 
-void Note(std::string name, std::vector<long long> args, const mc::CoverRun& run) {
+void Note(std::string name, std::vector<long long> args, const mc::CoverRun& run,
+          std::optional<mc::ReceiverPage> receivers = std::nullopt) {
   BlockCall call;
   call.name = std::move(name);
   call.args = std::move(args);
+  call.receivers = receivers;
   call.run = &run;
   g_fake->Record(call.name, call.args);
   call.state = g_fake->Page();
@@ -30,20 +32,20 @@ void Note(std::string name, std::vector<long long> args, const mc::CoverRun& run
 
 long long Arg(plat::HDC dc) { return static_cast<long long>(reinterpret_cast<Handle>(dc)); }
 
-void RecordDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
-                    std::int32_t line_height, const mc::CoverRun& run) {
-  Note("DrawDateLine", {Arg(dc), x, y, second_x, line_height}, run);
+void RecordDateLine(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t line_height,
+                    const mc::CoverRun& run) {
+  Note("DrawDateLine", {Arg(dc), x, y, line_height}, run);
 }
 
-void RecordSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
-                       std::int32_t line_height, const mc::CoverRun& run) {
-  Note("DrawSenderBlock", {Arg(dc), x, y, second_x, line_height}, run);
+void RecordSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t line_height,
+                       const mc::CoverRun& run) {
+  Note("DrawSenderBlock", {Arg(dc), x, y, line_height}, run);
 }
 
 void RecordReceiverList(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t second_x,
-                        std::int32_t line_height, const mc::CoverRun& run, std::int32_t count,
-                        std::int16_t index) {
-  Note("DrawReceiverList", {Arg(dc), x, y, second_x, line_height, count, index}, run);
+                        std::int32_t line_height, const mc::CoverRun& run,
+                        std::int32_t listing_limit, mc::ReceiverPage receivers) {
+  Note("DrawReceiverList", {Arg(dc), x, y, second_x, line_height, listing_limit}, run, receivers);
 }
 
 constexpr mc::TextBlockTable kRecorders{&RecordDateLine, &RecordSenderBlock, &RecordReceiverList};
@@ -51,7 +53,7 @@ constexpr mc::TextBlockTable kRecorders{&RecordDateLine, &RecordSenderBlock, &Re
 }  // namespace
 
 void RenderTest::SetUp() {
-  run_.metrics = kA4Portrait;
+  metrics_ = kA4Portrait;
   text_blocks_ = kRecorders;
   mc::CopyText(run_.template_path, sizeof run_.template_path, (root_ / "makecover.INI").string());
   fake_.extent_per_height[96] = {kTitleCharWidth, kTitleHeight};
@@ -69,7 +71,7 @@ void RenderTest::NewPage() {
   fake_.Clear();
   blocks_.clear();
   std::fill(job_.begin(), job_.end(), 0);
-  run_.metrics = kA4Portrait;
+  metrics_ = kA4Portrait;
   run_.extra_comment_lines.clear();
 }
 
@@ -85,12 +87,12 @@ void RenderTest::SetText(mc::TextField field, const std::string& text) {
   ASSERT_TRUE(mc::WriteText(job_, field, text));
 }
 
-void RenderTest::Render(std::int16_t receiver_index) {
+void RenderTest::Render(mc::ReceiverPage receivers) {
   run_.job =
       mc::JobRecord(std::span<const std::uint8_t, mc::kJobSettingsSize>(job_.data(), job_.size()));
   {
     plat::ScopedPlatform scoped(fake_);
-    mc::RenderCoverPage(PageDc(), run_, receiver_index, text_blocks_);
+    mc::RenderCoverPage(PageDc(), run_, metrics_, receivers, text_blocks_);
   }
   EXPECT_THAT(fake_.faults, ::testing::IsEmpty());
   EXPECT_THAT(fake_.Leaked(), ::testing::IsEmpty());

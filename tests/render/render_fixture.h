@@ -1,17 +1,20 @@
-// A page rendered on the recording platform from the fixture's run: A4 portrait at 200 dpi unless
-// a test sets other metrics, the layout template written to a file of a fresh root, the text
-// blocks drawn by recorders. After each page it checks what any page must keep: no object leaked,
-// none deleted while selected or twice.
+// A page rendered on the recording platform from the fixture's run and page metrics: A4 portrait
+// at 200 dpi unless a test sets other metrics, the layout template written to a file of a fresh
+// root, the text blocks drawn by recorders. After each page it checks what any page must keep: no
+// object leaked, none deleted while selected or twice.
 #ifndef MAKECOVER_TESTS_RENDER_RENDER_FIXTURE_H_
 #define MAKECOVER_TESTS_RENDER_RENDER_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "render/cover_run.h"
+#include "render/page_metrics.h"
+#include "render/receiver_page.h"
 #include "render/text_block_table.h"
 #include "store/job_settings.h"
 #include "tests/render/recording_platform.h"
@@ -29,8 +32,9 @@ constexpr int kTitleCharWidth = 100, kTitleHeight = 100, kLineHeight = 34;
 // One call of a text block as the renderer made it, with the device context's state then.
 struct BlockCall {
   std::string name;
-  std::vector<long long> args;        // dc, x, y, second-column x, line height (, count, index)
-  const mc::CoverRun* run = nullptr;  // the run handed to the block
+  std::vector<long long> args;  // dc, x, (second-column x,) y, line height (, listing limit)
+  std::optional<mc::ReceiverPage> receivers;  // the receiver list's page
+  const mc::CoverRun* run = nullptr;          // the run handed to the block
   DcState state;
   plat::LOGFONTA font{};  // the selected font's record
 };
@@ -46,8 +50,8 @@ class RenderTest : public ::testing::Test {
   void SetInt(std::size_t offset, std::int16_t value);
   void SetText(mc::TextField field, const std::string& text);
 
-  // Renders one page of run_ (with the job job_) on the page device context.
-  void Render(std::int16_t receiver_index = -1);
+  // Renders one page of run_ (with the job job_) on metrics_ on the page device context.
+  void Render(mc::ReceiverPage receivers = mc::ReceiverPage::ForAll());
 
   // The MoveToEx/LineTo pairs drawn, as {x1, y1, x2, y2}.
   std::vector<std::vector<long long>> Lines() const;
@@ -57,6 +61,7 @@ class RenderTest : public ::testing::Test {
   std::vector<std::uint8_t> job_ = std::vector<std::uint8_t>(mc::kJobSettingsSize, 0);
   std::vector<BlockCall> blocks_;
   mc::CoverRun run_;
+  mc::PageMetrics metrics_ = kA4Portrait;
   mc::TextBlockTable text_blocks_{};  // recorders unless a test puts the real blocks here
 };
 

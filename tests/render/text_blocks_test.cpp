@@ -73,7 +73,7 @@ class TextBlocksTest : public RenderTest {
     RenderTest::SetUp();
     text_blocks_ = mc::kTextBlocks;
     run_.labels = reinterpret_cast<plat::HMODULE>(kLibrary);
-    run_.metrics = kA4Listing;
+    metrics_ = kA4Listing;
     run_.receivers = std::make_unique<mc::ReceiverFile>("Fax1");
     fake_.labels = kLabels;
   }
@@ -90,17 +90,23 @@ class TextBlocksTest : public RenderTest {
 
   void DateLine() {
     plat::ScopedPlatform scoped(fake_);
-    mc::DrawDateLine(PageDc(), kX, kY, kSecondX, kLineHeight, run_);
+    mc::DrawDateLine(PageDc(), kX, kY, kLineHeight, run_);
   }
   void SenderBlock() {
     run_.job = mc::JobRecord(
         std::span<const std::uint8_t, mc::kJobSettingsSize>(job_.data(), job_.size()));
     plat::ScopedPlatform scoped(fake_);
-    mc::DrawSenderBlock(PageDc(), kX, kY, kSecondX, kLineHeight, run_);
+    mc::DrawSenderBlock(PageDc(), kX, kY, kLineHeight, run_);
   }
-  void ReceiverList(std::int32_t count, std::int16_t index) {
+  // The list of a job of `count` receivers (its ReceiverCount), drawn for `receivers`' page.
+  void ReceiverList(std::int16_t count, mc::ReceiverPage receivers,
+                    std::int32_t listing_limit = kA4Listing.ListingLimit) {
+    SetInt(mc::job::kReceiverCount, count);
+    run_.job = mc::JobRecord(
+        std::span<const std::uint8_t, mc::kJobSettingsSize>(job_.data(), job_.size()));
     plat::ScopedPlatform scoped(fake_);
-    mc::DrawReceiverList(PageDc(), kX, kListY, kSecondX, kLineHeight, run_, count, index);
+    mc::DrawReceiverList(PageDc(), kX, kListY, kSecondX, kLineHeight, run_, listing_limit,
+                         receivers);
   }
 
   std::vector<Text> Texts() const {
@@ -231,39 +237,47 @@ TEST_F(TextBlocksTest, SenderBlockIsSixLabelledLinesOfTheSendersRecord) {
 
 TEST_F(TextBlocksTest, ReceiverListRowsMessageOrNothing) {
   constexpr int kNoFile = -1;
+  using mc::ReceiverPage;
+  const ReceiverPage all = ReceiverPage::ForAll();
   struct Case {
     const char* name;
     int records;       // in the file, kNoFile for none
     std::size_t tail;  // bytes after the last record
-    std::int32_t count;
-    std::int16_t index;
+    std::int16_t count;
+    ReceiverPage receivers;
     std::vector<int> rows;  // receivers drawn, in order
     bool message;
+    std::int32_t listing_limit = kA4Listing.ListingLimit;
   };
   const Case cases[] = {
-      {"ten are listed", 10, 0, 10, -1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
-      {"eleven give the message", 11, 0, 11, -1, {}, true},
-      {"own page, first of eleven", 11, 0, 11, 1, {1}, false},
-      {"own page, last of eleven", 11, 0, 11, 11, {11}, false},
-      {"a partial record is ignored", 3, mc::kPartyRecordSize - 1, 3, -1, {1, 2, 3}, false},
-      {"one record too many", 4, 0, 3, -1, {}, false},
-      {"one byte short", 2, mc::kPartyRecordSize - 1, 3, -1, {}, false},
-      {"too many and one too many", 12, 0, 11, -1, {}, false},
-      {"empty file", 0, 0, 1, -1, {}, false},
-      {"empty file, own page", 0, 0, 1, 1, {}, false},
-      {"no file", kNoFile, 0, 2, -1, {}, false},
-      {"a number past the list", 3, 0, 3, 4, {}, false},
-      {"number 0", 3, 0, 3, 0, {}, false},
+      {"ten are listed", 10, 0, 10, all, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
+      {"eleven give the message", 11, 0, 11, all, {}, true},
+      {"a limit of 3 lists three", 3, 0, 3, all, {1, 2, 3}, false, 3},
+      {"a limit of 3 gives the message for four", 4, 0, 4, all, {}, true, 3},
+      {"a limit of 3 keeps the own page", 4, 0, 4, ReceiverPage::Of(4), {4}, false, 3},
+      {"own page, first of eleven", 11, 0, 11, ReceiverPage::Of(1), {1}, false},
+      {"own page, last of eleven", 11, 0, 11, ReceiverPage::Of(11), {11}, false},
+      {"a partial record is ignored", 3, mc::kPartyRecordSize - 1, 3, all, {1, 2, 3}, false},
+      {"one record too many", 4, 0, 3, all, {}, false},
+      {"one byte short", 2, mc::kPartyRecordSize - 1, 3, all, {}, false},
+      {"too many and one too many", 12, 0, 11, all, {}, false},
+      {"empty file", 0, 0, 1, all, {}, false},
+      {"empty file, own page", 0, 0, 1, ReceiverPage::Of(1), {}, false},
+      {"no file", kNoFile, 0, 2, all, {}, false},
+      {"a number past the list", 3, 0, 3, ReceiverPage::Of(4), {}, false},
+      {"number 0", 3, 0, 3, ReceiverPage::Of(0), {}, false},
+      {"a negative number", 3, 0, 3, ReceiverPage::Of(-1), {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewDc();
     std::filesystem::remove(root_ / "AppData" / "Fax1-ReceiverInfo.dat");
     if (c.records != kNoFile) WriteList(ListBytes(c.records, c.tail));
-    ReceiverList(c.count, c.index);
+    ReceiverList(c.count, c.receivers, c.listing_limit);
     std::vector<Text> expected;
     for (std::size_t k = 0; k < c.rows.size(); ++k) {
-      const long long y = c.index == -1 ? kListY + static_cast<long long>(k) * kLineHeight : kListY;
+      const long long y =
+          c.receivers.ListsAll() ? kListY + static_cast<long long>(k) * kLineHeight : kListY;
       for (const Text& t : Row(c.rows[k], y)) expected.push_back(t);
     }
     if (c.message) expected.push_back({kX, kListY, "Too many receivers", plat::OPAQUE});
@@ -298,7 +312,7 @@ TEST_F(TextBlocksTest, AReceiverLineLongerThanItsBufferIsCutThere) {
     SCOPED_TRACE(c.name);
     NewDc();
     fake_.labels = c.labels;
-    ReceiverList(1, -1);
+    ReceiverList(1, mc::ReceiverPage::ForAll());
     EXPECT_THAT(Texts(), ElementsAre(Text{kX, kListY, c.first, plat::OPAQUE},
                                      Text{kSecondX, kListY, c.second, plat::OPAQUE}));
   }
@@ -315,7 +329,7 @@ TEST_F(TextBlocksTest, AListThatDoesNotMatchLeavesDateAndSenderOnThePage) {
     SCOPED_TRACE(records);
     NewDc();
     WriteList(ListBytes(records, 0));
-    Render(2);
+    Render(mc::ReceiverPage::Of(2));
     std::vector<std::string> drawn;
     for (const Text& t : Texts()) {
       // Receiver rows on their own background; title, date and sender lines transparent.

@@ -62,20 +62,19 @@ TEST(JobSettings, ReadsFieldsByOffsetLittleEndian) {
   EXPECT_EQ(ReadText(bytes, At(job::kSender, party::kEntry2726)), "Alice");
 }
 
-// A record of its own: a copy of the bytes it is given, changed only by its setters.
-TEST(JobRecord, HoldsACopyThatItsSettersChange) {
+// A record of its own: a copy of the bytes it is given, which later changes to them leave alone.
+TEST(JobRecord, HoldsACopyOfTheBytesItIsGiven) {
   std::array<std::uint8_t, kJobSettingsSize> bytes{};
-  bytes[0] = 0x34;
+  bytes[0] = 0x34;  // PaperWidth 2100
   bytes[1] = 0x08;
-  JobRecord record(bytes);
-  record.SetPaperLength(2970);
-  record.SetPaperWidth(-1);
-  EXPECT_EQ(record.bytes()[2], 0x9A);
-  EXPECT_EQ(record.bytes()[3], 0x0B);
-  EXPECT_EQ(record.settings().PaperLength(), 2970);
-  EXPECT_EQ(record.settings().PaperWidth(), -1);
-  EXPECT_EQ(bytes[0], 0x34);  // the bytes it was made from are left as they were
-  EXPECT_EQ(bytes[2], 0);
+  const JobRecord record(bytes);
+  bytes[0] = 0xFF;
+  bytes[2] = 0x9A;  // PaperLength 2970 in the source only
+  bytes[3] = 0x0B;
+  EXPECT_EQ(record.settings().PaperWidth(), 2100);
+  EXPECT_EQ(record.settings().PaperLength(), 0);
+  EXPECT_EQ(record.bytes()[0], 0x34);
+  EXPECT_EQ(record.bytes()[2], 0);
 }
 
 TEST(JobSettings, TextFillingItsRoomStopsAtTheFieldEnd) {
