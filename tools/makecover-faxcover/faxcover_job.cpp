@@ -287,7 +287,7 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   }
   // The option that gives each field of the sender's record.
   struct SenderText {
-    const PartyField& field;
+    const PartyField& target;
     PageText text;
   };
   const SenderText sender[] = {
@@ -319,7 +319,7 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   fields = JobFields{};
   bool any_sender = false;
   for (const SenderText& s : sender) {
-    if (!PutField(fields.sender.*s.field.member, At(job::kSender, s.field.field), s.text, cp,
+    if (!PutField(fields.sender.*s.target.member, At(job::kSender, s.target.field), s.text, cp,
                   error)) {
       return false;
     }
