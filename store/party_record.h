@@ -57,7 +57,8 @@ struct PartyField {
   std::string PartyFields::*member;
 };
 
-// Every field of the party record, in the order the sender block prints them.
+// Every field of the party record, in the order the sender block prints them and the tools list
+// them.
 // clang-format off
 inline constexpr PartyField kPartyFields[] = {
     // label  name          holds         offset width  member
