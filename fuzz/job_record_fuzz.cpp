@@ -71,8 +71,8 @@ void LoadJobSettings(const std::string& path) {
   if (!file || !mc::JobSettingsUsable(std::span<const std::uint8_t>(file.get(), size))) return;
   const mc::JobSettings job(std::span<std::uint8_t, mc::kJobSettingsSize>(file.get(), size));
   volatile std::size_t sink = job.LogoPath().size() + job.Comment().size();
-  for (const auto& f : mc::tools::kPartyFields) {
-    sink = sink + mc::ReadText(job.Sender(), f.field).size();
+  for (const auto& f : mc::kPartyFields) {
+    sink = sink + mc::ReadField(job.Sender(), f).size();
   }
   (void)sink;
 }
@@ -112,8 +112,8 @@ void ReadReceivers(const std::uint8_t* data, std::size_t size) {
     const mc::PartyBytes a = from_file->Record(number);
     const mc::PartyBytes b = from_memory->Record(number);
     if (std::memcmp(a.data(), b.data(), a.size()) != 0) __builtin_trap();
-    for (const auto& f : mc::tools::kPartyFields) {
-      if (mc::ReadText(a, f.field).size() > f.field.width) __builtin_trap();  // stays in its field
+    for (const auto& f : mc::kPartyFields) {
+      if (mc::ReadField(a, f).size() > f.field.width) __builtin_trap();  // stays in its field
     }
   }
 }

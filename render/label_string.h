@@ -14,8 +14,9 @@
 
 namespace mc {
 
-constexpr plat::UINT kLabel2726 = 2726, kLabel2727 = 2727, kLabel2728 = 2728, kLabel2729 = 2729,
-                     kLabel2730 = 2730, kLabel2731 = 2731, kLabel2839 = 2839, kLabel2888 = 2888;
+// Labels 2726 to 2731 are those of the party record's fields (kPartyFields,
+// store/party_record.h).
+constexpr plat::UINT kLabel2839 = 2839, kLabel2888 = 2888;
 
 constexpr std::size_t kLabelSize = 128;
 using LabelText = char[kLabelSize];

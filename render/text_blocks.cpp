@@ -16,17 +16,6 @@ constexpr std::size_t kDateTimeSize = 256;
 constexpr std::size_t kSenderLineSize = 512;
 constexpr std::size_t kReceiverLineSize = 128;
 
-// A sender line: its label and the field of the sender's record drawn after it.
-struct SenderLine {
-  plat::UINT label;
-  TextField field;
-};
-constexpr SenderLine kSenderLines[] = {
-    {kLabel2726, party::kEntry2726}, {kLabel2728, party::kEntry2728},
-    {kLabel2727, party::kEntry2727}, {kLabel2729, party::kEntry2729},
-    {kLabel2730, party::kEntry2730}, {kLabel2731, party::kEntry2731},
-};
-
 // Composes `format` ("%s" for the label, then for each value) into a line of `room` bytes, cut
 // there when it is longer, and draws it at x, y.
 template <std::size_t room>
@@ -52,14 +41,15 @@ void FormatMoment(DateTimeFormatter format, const plat::SYSTEMTIME& moment,
   text[kDateTimeSize - 1] = '\0';
 }
 
-// One receiver row at y: label 2726 and the first field at x, label 2730 and the second field
-// at the second column's x, each after two blanks.
+// One receiver row at y: the label and the text of the row's first field at x, those of its
+// second field at the second column's x, each after two blanks.
 void DrawReceiverRow(plat::HDC dc, plat::HMODULE labels, std::int32_t x, std::int32_t y,
                      std::int32_t second_column_x, PartyBytes record) {
-  DrawLabelledLine<kReceiverLineSize>(dc, labels, x, y, "  %s %s", kLabel2726,
-                                      ReadText(record, party::kEntry2726));
-  DrawLabelledLine<kReceiverLineSize>(dc, labels, second_column_x, y, "  %s %s", kLabel2730,
-                                      ReadText(record, party::kEntry2730));
+  const auto& [first, second] = party::kReceiverRowFields;
+  DrawLabelledLine<kReceiverLineSize>(dc, labels, x, y, "  %s %s", first.label,
+                                      ReadField(record, first));
+  DrawLabelledLine<kReceiverLineSize>(dc, labels, second_column_x, y, "  %s %s", second.label,
+                                      ReadField(record, second));
 }
 
 }  // namespace
@@ -86,9 +76,9 @@ void DrawSenderBlock(plat::HDC dc, std::int32_t x, std::int32_t y, std::int32_t 
                      const CoverRun& run) {
   const JobSettings settings = run.settings();
   std::int32_t line_y = y;
-  for (const SenderLine& line : kSenderLines) {
-    DrawLabelledLine<kSenderLineSize>(dc, run.labels, x, line_y, "%s %s", line.label,
-                                      ReadText(settings.Sender(), line.field));
+  for (const PartyField& field : kPartyFields) {
+    DrawLabelledLine<kSenderLineSize>(dc, run.labels, x, line_y, "%s %s", field.label,
+                                      ReadField(settings.Sender(), field));
     line_y = Add32(line_y, line_height);
   }
 }

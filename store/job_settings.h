@@ -87,10 +87,7 @@ class JobSettings {
   std::int16_t LogoScale() const { return Int(job::kLogoScale); }
   std::int16_t LogoPosX() const { return Int(job::kLogoPosX); }
   std::int16_t LogoPosY() const { return Int(job::kLogoPosY); }
-  std::span<const std::uint8_t, kPartyRecordSize> Sender() const {
-    return std::span<const std::uint8_t, kPartyRecordSize>(bytes_.data() + job::kSender,
-                                                           kPartyRecordSize);
-  }
+  PartyBytes Sender() const { return PartyBytes(bytes_.data() + job::kSender, kPartyRecordSize); }
   std::string_view LogoPath() const { return ReadText(bytes_, job::kLogoPath); }
   bool CommentOn() const { return Int(job::kCommentOn) != 0; }
   bool SenderOn() const { return Int(job::kSenderOn) != 0; }

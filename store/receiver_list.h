@@ -24,8 +24,6 @@ namespace mc {
 
 constexpr char kReceiverListSuffix[] = "-ReceiverInfo.dat";
 
-using PartyBytes = std::span<const std::uint8_t, kPartyRecordSize>;
-
 // Records `first` to `first + count - 1` of a list, as read for one page.
 class ReceiverRows {
  public:

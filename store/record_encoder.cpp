@@ -5,16 +5,6 @@
 namespace mc {
 namespace {
 
-struct PartyText {
-  TextField field;
-  std::string PartyFields::*text;
-};
-constexpr PartyText kPartyTexts[] = {
-    {party::kEntry2726, &PartyFields::entry2726}, {party::kEntry2730, &PartyFields::entry2730},
-    {party::kEntry2728, &PartyFields::entry2728}, {party::kEntry2727, &PartyFields::entry2727},
-    {party::kEntry2729, &PartyFields::entry2729}, {party::kEntry2731, &PartyFields::entry2731},
-};
-
 // Stores `text` in `field` (NUL-filled); the overflow when it does not fit.
 std::optional<FieldOverflow> PutText(std::span<std::uint8_t> record, TextField field,
                                      std::string_view text) {
@@ -26,8 +16,8 @@ std::optional<FieldOverflow> PutText(std::span<std::uint8_t> record, TextField f
 
 std::optional<FieldOverflow> PutParty(std::span<std::uint8_t> record, std::size_t base,
                                       const PartyFields& party) {
-  for (const PartyText& t : kPartyTexts) {
-    if (auto overflow = PutText(record, At(base, t.field), party.*t.text)) return overflow;
+  for (const PartyField& f : party::kFieldsInRecordOrder) {
+    if (auto overflow = PutText(record, At(base, f.field), party.*f.member)) return overflow;
   }
   return std::nullopt;
 }
@@ -39,7 +29,9 @@ std::string_view Cut(TextField field, std::string_view text) {
 
 PartyFields CutParty(const PartyFields& party) {
   PartyFields cut = party;
-  for (const PartyText& t : kPartyTexts) cut.*t.text = std::string(Cut(t.field, party.*t.text));
+  for (const PartyField& f : kPartyFields) {
+    cut.*f.member = std::string(Cut(f.field, party.*f.member));
+  }
   return cut;
 }
 

@@ -19,16 +19,6 @@
 
 namespace mc {
 
-// The texts of a party record, by the label printed before each.
-struct PartyFields {
-  std::string entry2726;
-  std::string entry2730;
-  std::string entry2728;
-  std::string entry2727;
-  std::string entry2729;
-  std::string entry2731;
-};
-
 // Every field of a job settings record. Flags are 0 (off) or any other value (on).
 struct JobFields {
   std::int16_t paper_width = 0;

@@ -119,8 +119,7 @@ std::vector<std::uint8_t> FullJob(const std::string& logo, std::int16_t receiver
   mc::WriteText(bytes, mc::job::kComment, "Quotation attached");
   mc::WriteInt16(bytes, mc::job::kDateOn, 1);
   mc::WriteInt16(bytes, mc::job::kSenderOn, 1);
-  mc::WriteText(bytes, mc::TextField{mc::job::kSender + mc::party::kEntry2726.offset, 130},
-                "Ada Lovelace");
+  mc::WriteText(bytes, mc::At(mc::job::kSender, mc::party::kEntry2726.field), "Ada Lovelace");
   return bytes;
 }
 

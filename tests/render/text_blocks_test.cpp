@@ -184,14 +184,11 @@ TEST_F(TextBlocksTest, AFixedDateTextStandsInForTheClock) {
 }
 
 TEST_F(TextBlocksTest, SenderBlockIsSixLabelledLinesOfTheSendersRecord) {
-  const mc::TextField kFields[] = {mc::party::kEntry2726, mc::party::kEntry2728,
-                                   mc::party::kEntry2727, mc::party::kEntry2729,
-                                   mc::party::kEntry2730, mc::party::kEntry2731};
   const std::string kFull130(130, 'x');
   struct Case {
     const char* name;
     bool labels;
-    std::vector<std::string> values;  // in the order of the lines, the fields above
+    std::vector<std::string> values;  // in the order of the lines, that of mc::kPartyFields
     std::vector<std::string> lines;
   };
   const Case cases[] = {
@@ -218,10 +215,10 @@ TEST_F(TextBlocksTest, SenderBlockIsSixLabelledLinesOfTheSendersRecord) {
     std::fill(job_.begin(), job_.end(), 0);
     fake_.labels = c.labels ? kLabels : std::map<plat::UINT, std::string>{};
     for (std::size_t k = 0; k < 6; ++k) {
-      SetText(mc::At(mc::job::kSender, kFields[k]), c.values[k]);
+      SetText(mc::At(mc::job::kSender, mc::kPartyFields[k].field), c.values[k]);
     }
     if (std::string(c.name) == "full field") {
-      std::memset(job_.data() + mc::job::kSender + mc::party::kEntry2726.offset, 'x', 130);
+      std::memset(job_.data() + mc::job::kSender + mc::party::kEntry2726.field.offset, 'x', 130);
     }
     SenderBlock();
     std::vector<Text> expected;
@@ -293,8 +290,8 @@ TEST_F(TextBlocksTest, ReceiverListRowsMessageOrNothing) {
 
 TEST_F(TextBlocksTest, AReceiverLineLongerThanItsBufferIsCutThere) {
   std::vector<std::uint8_t> list(mc::kPartyRecordSize, 0);
-  mc::WriteText(list, mc::party::kEntry2726, std::string(129, 'n'));
-  mc::WriteText(list, mc::party::kEntry2730, std::string(257, 'f'));
+  mc::WriteText(list, mc::party::kEntry2726.field, std::string(129, 'n'));
+  mc::WriteText(list, mc::party::kEntry2730.field, std::string(257, 'f'));
   WriteList(list);
   struct Case {
     const char* name;
@@ -324,7 +321,7 @@ TEST_F(TextBlocksTest, AListThatDoesNotMatchLeavesDateAndSenderOnThePage) {
   SetInt(mc::job::kSenderOn, 1);
   SetInt(mc::job::kReceiversOn, 1);
   SetInt(mc::job::kReceiverCount, 3);
-  SetText(mc::At(mc::job::kSender, mc::party::kEntry2726), "Ann");
+  SetText(mc::At(mc::job::kSender, mc::party::kEntry2726.field), "Ann");
   for (const int records : {3, 4}) {
     SCOPED_TRACE(records);
     NewDc();

@@ -58,8 +58,8 @@ TEST(JobSettings, ReadsFieldsByOffsetLittleEndian) {
   EXPECT_EQ(settings.YResolution(), 392);
   EXPECT_EQ(settings.PaperSize(), 9);
   EXPECT_EQ(settings.LogoPath(), "C:\\logo.bmp");
-  EXPECT_EQ(ReadText(settings.Sender(), party::kEntry2726), "Alice");
-  EXPECT_EQ(ReadText(bytes, At(job::kSender, party::kEntry2726)), "Alice");
+  EXPECT_EQ(ReadField(settings.Sender(), party::kEntry2726), "Alice");
+  EXPECT_EQ(ReadText(bytes, At(job::kSender, party::kEntry2726.field)), "Alice");
 }
 
 // A record of its own: a copy of the bytes it is given, which later changes to them leave alone.
@@ -160,12 +160,11 @@ TEST(RecordEncoder, EveryJobFieldReadsBackThroughTheView) {
   EXPECT_EQ(s.LogoScale(), 50);
   EXPECT_EQ(s.LogoPosX(), -100);
   EXPECT_EQ(s.LogoPosY(), 7);
-  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2726), "Ann");
-  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2730), "+1 555 0101");
-  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2728), "Acme");
-  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2727), "Sales");
-  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2729), "+1 555 0100");
-  EXPECT_EQ(ReadText(s.Sender(), party::kEntry2731), "ann@example.com");
+  for (const PartyField& field : kPartyFields) {
+    EXPECT_EQ(ReadField(s.Sender(), field), f.sender.*field.member) << field.name;
+  }
+  EXPECT_EQ(ReadText(bytes, {job::kSender + 8, 130}), "Ann");  // the sender's first field
+  EXPECT_EQ(ReadText(bytes, {job::kSender + 914, 259}), "ann@example.com");  // and its last
   EXPECT_EQ(s.LogoPath(), "C:\\logo.bmp");
   EXPECT_TRUE(s.CommentOn());
   EXPECT_TRUE(s.SenderOn());
@@ -191,9 +190,9 @@ TEST(RecordEncoder, ATextThatDoesNotFitItsFieldIsNamed) {
   };
   const Case cases[] = {
       {"sender 2726", [](JobFields& f, std::string t) { f.sender.entry2726 = t; },
-       At(job::kSender, party::kEntry2726)},
+       At(job::kSender, party::kEntry2726.field)},
       {"sender 2731", [](JobFields& f, std::string t) { f.sender.entry2731 = t; },
-       At(job::kSender, party::kEntry2731)},
+       At(job::kSender, party::kEntry2731.field)},
       {"logo path", [](JobFields& f, std::string t) { f.logo_path = t; }, job::kLogoPath},
       {"comment", [](JobFields& f, std::string t) { f.comment = t; }, job::kComment},
   };
@@ -211,11 +210,6 @@ TEST(RecordEncoder, ATextThatDoesNotFitItsFieldIsNamed) {
       EXPECT_EQ(overflow->length, bad.size());
     }
   }
-  PartyFields receiver;
-  receiver.entry2730 = std::string(party::kEntry2730.width, 'f');
-  std::array<std::uint8_t, kPartyRecordSize> record{};
-  ASSERT_TRUE(EncodePartyRecord(receiver, record));
-  EXPECT_EQ(EncodePartyRecord(receiver, record)->field.offset, party::kEntry2730.offset);
 }
 
 }  // namespace

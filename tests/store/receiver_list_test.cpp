@@ -113,9 +113,9 @@ TEST_F(ReceiverListTest, HandsOutTheRecordsAskedForAndNoneOutsideTheList) {
       EXPECT_EQ(rows->first(), c.first);
       EXPECT_EQ(rows->count(), c.count);
       for (std::int32_t number = c.first; number < c.first + c.count; ++number) {
-        EXPECT_EQ(ReadText(rows->Record(number), party::kEntry2726),
+        EXPECT_EQ(ReadField(rows->Record(number), party::kEntry2726),
                   mctest::NumberedName("R", number));
-        EXPECT_EQ(ReadText(rows->Record(number), party::kEntry2730),
+        EXPECT_EQ(ReadField(rows->Record(number), party::kEntry2730),
                   mctest::NumberedName("F", number));
       }
     }
@@ -132,7 +132,7 @@ TEST_F(ReceiverListTest, ReadsOnlyTheRecordsAskedForAtTheirPlace) {
 
   const std::optional<ReceiverRows> own = file.Read(5000, 4321, 1);
   ASSERT_TRUE(own);
-  EXPECT_EQ(ReadText(own->Record(4321), party::kEntry2726), "R4321");
+  EXPECT_EQ(ReadField(own->Record(4321), party::kEntry2726), "R4321");
   EXPECT_EQ(counter.bytes_read, kPartyRecordSize);
   EXPECT_EQ(counter.seeks, std::vector<long>{4320 * static_cast<long>(kPartyRecordSize)});
 
@@ -183,7 +183,7 @@ TEST_F(ReceiverListTest, EachReadTakesTheFileAsItIsNow) {
   EXPECT_FALSE(file.Read(1, 1, 1));
   const std::optional<ReceiverRows> rows = file.Read(2, 2, 1);
   ASSERT_TRUE(rows);
-  EXPECT_EQ(ReadText(rows->Record(2), party::kEntry2726), "R2");
+  EXPECT_EQ(ReadField(rows->Record(2), party::kEntry2726), "R2");
 }
 
 }  // namespace

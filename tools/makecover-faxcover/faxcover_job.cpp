@@ -285,18 +285,18 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
             std::to_string(kMaxDateTextBytes) + " bytes)";
     return false;
   }
+  // The option that gives each field of the sender's record.
   struct SenderText {
-    TextField field;
-    std::string PartyFields::*member;
+    const PartyField& target;
     PageText text;
   };
   const SenderText sender[] = {
-      {party::kEntry2726, &PartyFields::entry2726, {"-f", Value(options.from)}},
-      {party::kEntry2728, &PartyFields::entry2728, {"-X", Value(options.from_company)}},
-      {party::kEntry2727, &PartyFields::entry2727, {"-L", Value(options.from_location)}},
-      {party::kEntry2729, &PartyFields::entry2729, {"-V", Value(options.from_voice)}},
-      {party::kEntry2730, &PartyFields::entry2730, {"-N", Value(options.from_fax)}},
-      {party::kEntry2731, &PartyFields::entry2731, {"-M", Value(options.from_mail)}},
+      {party::kEntry2726, {"-f", Value(options.from)}},
+      {party::kEntry2728, {"-X", Value(options.from_company)}},
+      {party::kEntry2727, {"-L", Value(options.from_location)}},
+      {party::kEntry2729, {"-V", Value(options.from_voice)}},
+      {party::kEntry2730, {"-N", Value(options.from_fax)}},
+      {party::kEntry2731, {"-M", Value(options.from_mail)}},
   };
   const PageText receiver_name{"-t", to_column};
   const PageText receiver_fax{"-n", Value(options.to_fax)};
@@ -319,7 +319,8 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   fields = JobFields{};
   bool any_sender = false;
   for (const SenderText& s : sender) {
-    if (!PutField(fields.sender.*s.member, At(job::kSender, s.field), s.text, cp, error)) {
+    if (!PutField(fields.sender.*s.target.member, At(job::kSender, s.target.field), s.text, cp,
+                  error)) {
       return false;
     }
     any_sender = any_sender || !s.text.utf8.empty();
@@ -336,8 +337,9 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   fields.comment = comment_field;
   if (!Narrow(date, cp, job.date_text, error)) return false;
   job.receiver = PartyFields{};
-  if (!PutField(job.receiver.entry2726, party::kEntry2726, receiver_name, cp, error) ||
-      !PutField(job.receiver.entry2730, party::kEntry2730, receiver_fax, cp, error)) {
+  const auto& [name, fax] = party::kReceiverRowFields;
+  if (!PutField(job.receiver.*name.member, name.field, receiver_name, cp, error) ||
+      !PutField(job.receiver.*fax.member, fax.field, receiver_fax, cp, error)) {
     return false;
   }
   job.logo_file = options.logo ? options.logo : settings.logo;

@@ -6,6 +6,7 @@
 
 #include "platform/posix/kernel32/code_page.h"
 #include "store/job_settings.h"
+#include "store/party_record.h"
 
 namespace mc::tools {
 namespace {
@@ -24,11 +25,10 @@ void Line(std::string& out, std::string_view name, long value) {
   Line(out, name, std::to_string(value));
 }
 
-void DescribeParty(std::string& out, const std::string& prefix,
-                   std::span<const std::uint8_t> record, unsigned code_page,
-                   std::span<const PartyField> fields) {
+void DescribeParty(std::string& out, const std::string& prefix, PartyBytes record,
+                   unsigned code_page, std::span<const PartyField> fields) {
   for (const PartyField& f : fields) {
-    Line(out, prefix + f.name, DisplayText(ReadText(record, f.field), code_page));
+    Line(out, prefix + f.name, DisplayText(ReadField(record, f), code_page));
   }
 }
 
@@ -65,13 +65,11 @@ void DescribeReceiverList(std::span<const std::uint8_t> file_bytes, unsigned cod
   const std::size_t count = file_bytes.size() / kPartyRecordSize;
   Line(out, "Kind", "receiver list");
   Line(out, "Receivers", static_cast<long>(count));
-  // Only a receiver's name and fax number are printed on a page.
-  const PartyField read_fields[] = {{"Name", party::kEntry2726, &PartyFields::entry2726},
-                                    {"Fax", party::kEntry2730, &PartyFields::entry2730}};
+  // Only the fields of a receiver's row are read from a receiver's record.
   for (std::size_t k = 0; k < count; ++k) {
     DescribeParty(out, "Receiver" + std::to_string(k + 1) + ".",
-                  file_bytes.subspan(k * kPartyRecordSize, kPartyRecordSize), code_page,
-                  read_fields);
+                  file_bytes.subspan(k * kPartyRecordSize).first<kPartyRecordSize>(), code_page,
+                  party::kReceiverRowFields);
   }
 }
 

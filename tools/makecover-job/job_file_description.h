@@ -1,7 +1,8 @@
 // Readable text for a job settings file (2004 bytes) or a receiver list file (a whole number of
 // 1173-byte party records): one "Field: value" line per field, texts decoded from the code page
 // to UTF-8. A text that is not valid in the code page shows its non-ASCII bytes as \xNN; control
-// bytes always show as \xNN so that each field stays on one line.
+// bytes always show as \xNN so that each field stays on one line. A party record's fields are
+// named as kPartyFields (store/party_record.h) names them.
 #ifndef MAKECOVER_TOOLS_JOB_FILE_DESCRIPTION_H_
 #define MAKECOVER_TOOLS_JOB_FILE_DESCRIPTION_H_
 
@@ -10,26 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/party_record.h"
-#include "store/record_encoder.h"
-
 namespace mc::tools {
-
-// The text fields of a party record under the names the tools give them, with the member of
-// PartyFields (store/record_encoder.h) that holds each.
-struct PartyField {
-  const char* name;
-  TextField field;
-  std::string PartyFields::*text;
-};
-inline constexpr PartyField kPartyFields[] = {
-    {"Name", party::kEntry2726, &PartyFields::entry2726},
-    {"Company", party::kEntry2728, &PartyFields::entry2728},
-    {"Department", party::kEntry2727, &PartyFields::entry2727},
-    {"Phone", party::kEntry2729, &PartyFields::entry2729},
-    {"Fax", party::kEntry2730, &PartyFields::entry2730},
-    {"Email", party::kEntry2731, &PartyFields::entry2731},
-};
 
 // Appends the description of `file_bytes` to `out`. False, with a message in `error` and `out`
 // unchanged, when the size fits neither kind of file.

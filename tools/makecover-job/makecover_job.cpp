@@ -28,6 +28,7 @@
 #include "store/job_settings.h"
 #include "store/party_record.h"
 #include "store/printer_file_stem.h"
+#include "store/receiver_list.h"
 #include "store/record_bytes.h"
 #include "store/record_encoder.h"
 #include "tools/makecover-job/atomic_file.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr char kReceiverListSuffix[] = "-ReceiverInfo.dat";
 constexpr int kExitIo = 1;
 constexpr int kExitUsage = 2;
 
@@ -149,7 +149,7 @@ struct WriteOptions {
   bool sender_on = false;
   bool receivers_on = false;
   bool page_per_receiver = false;
-  std::array<std::string, std::size(mc::tools::kPartyFields)> sender;
+  std::array<std::string, std::size(mc::kPartyFields)> sender;  // in the order of kPartyFields
   std::vector<std::string> receivers;
   int receiver_count = -1;
 
@@ -197,11 +197,9 @@ void AddWriteOptions(CLI::App& cmd, WriteOptions& o) {
                    "print the receivers (default: on when the receiver count is above 0)");
   cmd.add_flag("--page-per-receiver,!--no-page-per-receiver", o.page_per_receiver,
                "one page per receiver (default: off)");
-  const char* sender_help[] = {"sender's name",  "sender's company",    "sender's department",
-                               "sender's phone", "sender's fax number", "sender's e-mail"};
   for (std::size_t i = 0; i < o.sender.size(); ++i) {
-    cmd.add_option("--sender-" + Lower(mc::tools::kPartyFields[i].name), o.sender[i],
-                   sender_help[i]);
+    const mc::PartyField& f = mc::kPartyFields[i];
+    cmd.add_option("--sender-" + Lower(f.name), o.sender[i], std::string("sender's ") + f.holds);
   }
   cmd.add_option("--receiver", o.receivers, "a receiver as NAME=FAX (repeatable)");
   o.receiver_count_opt =
@@ -255,7 +253,7 @@ Target TargetFor(const std::string& printer, unsigned code_page) {
   }
   const std::string folder = plat::posix::UnderRoot("AppData");
   return {folder + "/" + host_stem + mc::kJobSettingsSuffix,
-          folder + "/" + host_stem + kReceiverListSuffix};
+          folder + "/" + host_stem + mc::kReceiverListSuffix};
 }
 
 // The system code page, or nullopt (reported) when system.ini exists but cannot be read.
@@ -300,8 +298,8 @@ int RunWrite(const WriteOptions& o) {
   fields.logo_pos_x = static_cast<std::int16_t>(o.logo_x);
   fields.logo_pos_y = static_cast<std::int16_t>(o.logo_y);
   for (std::size_t i = 0; i < o.sender.size(); ++i) {
-    const auto& f = mc::tools::kPartyFields[i];
-    fields.sender.*f.text =
+    const mc::PartyField& f = mc::kPartyFields[i];
+    fields.sender.*f.member =
         Narrow(o.sender[i], mc::At(mc::job::kSender, f.field), cp, "--sender-" + Lower(f.name));
   }
   fields.logo_path = Narrow(o.logo, mc::job::kLogoPath, cp, "--logo");
@@ -320,8 +318,9 @@ int RunWrite(const WriteOptions& o) {
   std::vector<mc::PartyFields> parties(receivers.size());
   for (std::size_t k = 0; k < receivers.size(); ++k) {
     const std::string what = "--receiver " + std::to_string(k + 1);
-    parties[k].entry2726 = Narrow(receivers[k].name, mc::party::kEntry2726, cp, what + " name");
-    parties[k].entry2730 = Narrow(receivers[k].fax, mc::party::kEntry2730, cp, what + " fax");
+    const auto& [name, fax] = mc::party::kReceiverRowFields;
+    parties[k].*name.member = Narrow(receivers[k].name, name.field, cp, what + " name");
+    parties[k].*fax.member = Narrow(receivers[k].fax, fax.field, cp, what + " fax");
   }
   const std::vector<std::uint8_t> list = mc::ReceiverListBytes(parties);
 
