@@ -4,15 +4,14 @@
 #include "platform/posix/gdi32/recording_device.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/posix/gdi32/gdi_object.h"
+#include "tests/platform/posix/gdi32/tight_memory.h"
 
 namespace {
 
@@ -144,14 +143,6 @@ TEST(RecordingDeviceTest, EachCallIsRecordedThenHandedOnUnchanged) {
   EXPECT_EQ(events.records[6], (json{{"op", "EndDoc"}}));
 }
 
-// The address space this process has mapped, in bytes.
-rlim_t MappedBytes() {
-  std::ifstream statm("/proc/self/statm");
-  rlim_t pages = 0;
-  statm >> pages;
-  return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-}
-
 // In a process of its own, whose address space is held to a little more than it has mapped: no
 // record is built then (a megabyte cannot be had), each is lost instead, and every call still
 // reaches the device behind. Exits 0 when it went so.
@@ -162,10 +153,7 @@ rlim_t MappedBytes() {
   FakeDevice next(events);
   posix::RecordingDevice device(records, next);
   const posix::DcState state(false);
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
-  limit.rlim_cur = MappedBytes() + (256u << 10);
-  if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
+  if (!mctest::HoldAddressSpaceTight()) ::_exit(2);
   device.Line(state, POINT{1, 2}, POINT{3, 4});
   device.EndPage();
   const bool kept_none = events.records.empty();
