@@ -3,7 +3,7 @@
 // that needs one and kept for the later jobs (all jobs of a device context have its page size):
 // BeginPage hands out the next page, cleared to paper and drawn in device pixels of the job's
 // PageGeometry; EndPage writes what was drawn on
-// it. For the records format the writer also receives every record of the job. Finish()
+// it. The records format's writer also keeps the job's records (JobRecords). Finish()
 // completes the file's contents; the SafeOutputFile it writes to is committed by the caller.
 //
 // The surfaces: bilevel formats (tiff-g4, tiff-g3, png of a printer without colour) draw on an
@@ -42,16 +42,25 @@ struct PageSurfaces {
   RgbPage rgb;
 };
 
+// The records of a job, one for each call of its device context (the records format).
+class JobRecords {
+ public:
+  virtual ~JobRecords() = default;
+  // Writes one record, after the ones before it.
+  virtual void Add(const nlohmann::json& record) = 0;
+  // A record that could not be built. A job that lost one, or one whose record could not be
+  // written, is not whole: its writer's EndPage and Finish fail.
+  virtual void Lose() = 0;
+};
+
 class PageWriter {
  public:
   virtual ~PageWriter() = default;
   // Whether a job that already holds `pages` pages can take one more.
   virtual bool TakesAnotherPage(int /*pages*/) const { return true; }
-  // Whether the writer keeps the job's records (the records format alone does): the drawing
-  // calls build a record only for a writer that keeps it.
-  virtual bool KeepsRecords() const { return false; }
-  // One record of the job, in call order.
-  virtual bool Record(const nlohmann::json& /*record*/) { return true; }
+  // The job's records, for a writer that keeps them (the records format's alone does); it stays
+  // the writer's. A device context records its calls only then.
+  virtual JobRecords* Records() { return nullptr; }
   // The next page's surface, cleared; it stays the writer's. Null when it cannot be made.
   virtual cairo_surface_t* BeginPage() = 0;
   // Writes the page drawn on the surface BeginPage gave (no cairo context may still draw on it).

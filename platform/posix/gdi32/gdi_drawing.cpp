@@ -8,7 +8,7 @@
 
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/gdi32/device_context.h"
-#include "platform/posix/gdi32/gdi_records.h"
+#include "platform/posix/gdi32/drawing_device.h"
 #include "platform/posix/gdi32/ink.h"
 #include "platform/posix/gdi32/pen_paths.h"
 
@@ -21,10 +21,10 @@ DeviceContext* FindDc(HDC dc) {
   return context;
 }
 
-std::optional<DrawSurface> SurfaceOrFail(DeviceContext& context) {
-  std::optional<DrawSurface> surface = context.Surface();
-  if (!surface) SetError(ERROR_INVALID_PARAMETER);
-  return surface;
+GraphicsDevice* DeviceOrFail(DeviceContext& context) {
+  GraphicsDevice* device = context.Device();
+  if (device == nullptr) SetError(ERROR_INVALID_PARAMETER);
+  return device;
 }
 
 void DrawLine(const DrawSurface& surface, const PenObject& pen, POINT from, POINT to) {
@@ -77,13 +77,11 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
 BOOL LineTo(HDC dc, int x, int y) {
   DeviceContext* context = FindDc(dc);
   if (context == nullptr) return FALSE;
-  std::optional<DrawSurface> surface = SurfaceOrFail(*context);
-  if (!surface) return FALSE;
+  GraphicsDevice* device = DeviceOrFail(*context);
+  if (device == nullptr) return FALSE;
   DcState& state = context->state();
-  const POINT from = state.attributes.position;
   const POINT to{x, y};
-  if (context->RecordsNow()) context->Record(LineRecord(state, from, to));
-  if (surface->cr != nullptr && state.pen().draws()) DrawLine(*surface, state.pen(), from, to);
+  device->Line(state, state.attributes.position, to);
   state.attributes.position = to;
   return TRUE;
 }
@@ -91,17 +89,23 @@ BOOL LineTo(HDC dc, int x, int y) {
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   DeviceContext* context = FindDc(dc);
   if (context == nullptr) return FALSE;
-  std::optional<DrawSurface> surface = SurfaceOrFail(*context);
-  if (!surface) return FALSE;
-  if (context->RecordsNow()) {
-    context->Record(RectangleRecord(context->state(), left, top, right, bottom));
-  }
-  if (surface->cr != nullptr) {
-    // Corners given in either order describe the same rectangle.
-    DrawRectangle(*surface, context->state(), std::min(left, right), std::min(top, bottom),
-                  std::max(left, right), std::max(top, bottom));
-  }
+  GraphicsDevice* device = DeviceOrFail(*context);
+  if (device == nullptr) return FALSE;
+  device->Rectangle(context->state(), RectangleCall{left, top, right, bottom});
   return TRUE;
+}
+
+void DrawingDevice::Line(const DcState& state, POINT from, POINT to) {
+  const DrawSurface surface = Target();
+  if (surface.cr != nullptr && state.pen().draws()) DrawLine(surface, state.pen(), from, to);
+}
+
+void DrawingDevice::Rectangle(const DcState& state, const RectangleCall& call) {
+  const DrawSurface surface = Target();
+  if (surface.cr == nullptr) return;
+  // Corners given in either order describe the same rectangle.
+  DrawRectangle(surface, state, std::min(call.left, call.right), std::min(call.top, call.bottom),
+                std::max(call.left, call.right), std::max(call.top, call.bottom));
 }
 
 }  // namespace plat::posix

@@ -77,4 +77,20 @@ nlohmann::json StretchBltRecord(int x, int y, int width, int height, int source_
           {"srcH", source_height}, {"rop", rop}};
 }
 
+nlohmann::json StartDocRecord(const std::string& doc_name, const std::string& output) {
+  return {{"op", "StartDoc"}, {"docName", doc_name}, {"output", output}};
+}
+
+nlohmann::json StartPageRecord(const PageGeometry& geometry) {
+  return {{"op", "StartPage"},
+          {"width", geometry.width},
+          {"height", geometry.height},
+          {"dpiX", geometry.dpi_x},
+          {"dpiY", geometry.dpi_y}};
+}
+
+nlohmann::json EndPageRecord() { return {{"op", "EndPage"}}; }
+
+nlohmann::json EndDocRecord() { return {{"op", "EndDoc"}}; }
+
 }  // namespace plat::posix

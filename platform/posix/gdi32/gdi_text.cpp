@@ -11,7 +11,7 @@
 
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/gdi32/device_context.h"
-#include "platform/posix/gdi32/gdi_records.h"
+#include "platform/posix/gdi32/drawing_device.h"
 #include "platform/posix/gdi32/ink.h"
 #include "platform/posix/gdi32/pen_paths.h"
 
@@ -161,25 +161,18 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size) {
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   DeviceContext* context = FindDc(dc);
   if (context == nullptr || !ValidText(text, length)) return FALSE;
-  std::optional<DrawSurface> surface = context->Surface();
-  if (!surface) {
+  GraphicsDevice* device = context->Device();
+  if (device == nullptr) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   DcState& state = context->state();
   DcAttributes& a = state.attributes;
-  const RealizedFont& font = state.font().realized();
   const std::string_view narrow(text, static_cast<std::size_t>(length));
-  const double stretch = context->TextStretch();
-  const SIZE extent = font.Measure(narrow, stretch);
+  const SIZE extent = state.font().realized().Measure(narrow, context->TextStretch());
   const bool update_position = (a.text_align & TA_UPDATECP) != 0;
   const POINT at = update_position ? a.position : POINT{x, y};
-  if (context->RecordsNow())
-    context->Record(TextOutRecord(state, at, font.ToUtf8(narrow), extent));
-  if (surface->cr != nullptr) {
-    DrawText(*surface, state, PlaceText(at, extent, font.ascent(), a.text_align), at.x, narrow,
-             stretch);
-  }
+  device->TextOut(state, TextOutCall{at, narrow, extent});
   if (update_position) {
     const UINT horizontal = a.text_align & kHorizontalAlign;
     const std::int64_t from = at.x;
@@ -187,6 +180,15 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     if (horizontal == TA_RIGHT) a.position.x = static_cast<LONG>(from - extent.cx);
   }
   return TRUE;
+}
+
+void DrawingDevice::TextOut(const DcState& state, const TextOutCall& call) {
+  const DrawSurface surface = Target();
+  if (surface.cr == nullptr) return;
+  const RealizedFont& font = state.font().realized();
+  DrawText(surface, state,
+           PlaceText(call.at, call.extent, font.ascent(), state.attributes.text_align), call.at.x,
+           call.narrow_text, context_.TextStretch());
 }
 
 }  // namespace plat::posix

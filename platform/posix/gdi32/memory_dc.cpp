@@ -5,7 +5,7 @@
 
 namespace plat::posix {
 
-std::optional<DrawSurface> MemoryDc::Surface() {
+DrawSurface MemoryDc::Surface() {
   BitmapObject* bitmap = state().bitmap();
   if (bitmap == nullptr || bitmap->stock()) return DrawSurface{};
   cairo_surface_t* image = cairo_image_surface_create_for_data(

@@ -5,13 +5,21 @@
 #define MAKECOVER_PLATFORM_POSIX_GDI32_MEMORY_DC_H_
 
 #include "platform/posix/gdi32/device_context.h"
+#include "platform/posix/gdi32/drawing_device.h"
 
 namespace plat::posix {
 
 class MemoryDc final : public DeviceContext {
  public:
   MemoryDc() : DeviceContext(true) {}
-  std::optional<DrawSurface> Surface() override;
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+
+  GraphicsDevice* Device() override { return &drawing_; }
+  DrawSurface Surface() override;
+
+ private:
+  DrawingDevice drawing_{*this};
 };
 
 }  // namespace plat::posix

@@ -2,13 +2,11 @@
 
 #include <atomic>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "base/fax_resolution.h"
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/last_error.h"
-#include "platform/posix/base/memory_headroom.h"
 
 namespace plat::posix {
 namespace {
@@ -42,23 +40,14 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
 
 PrintDc::~PrintDc() { DropJob(); }
 
-// Far more than a record of the program's drawing (a line of text and its font) and its
-// unwinding need.
-constexpr std::size_t kRecordHeadroom = 1u << 20;
-
-bool PrintDc::RecordsNow() {
-  if (!KeepsRecords()) return false;
-  if (HasMemoryHeadroom(kRecordHeadroom)) return true;
-  job_failed_ = true;
-  return false;
+GraphicsDevice& PrintDc::JobDevice() {
+  if (recorder_ != nullptr) return *recorder_;
+  return drawing_;
 }
 
-void PrintDc::AppendRecord(const nlohmann::json& record) {
-  if (writer_ != nullptr && !writer_->Record(record)) job_failed_ = true;
-}
+GraphicsDevice* PrintDc::Device() { return in_page() ? &JobDevice() : nullptr; }
 
-std::optional<DrawSurface> PrintDc::Surface() {
-  if (!in_page()) return std::nullopt;
+DrawSurface PrintDc::Surface() {
   DrawSurface surface;
   surface.cr = cairo_;
   surface.bilevel = bilevel();
@@ -100,13 +89,15 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   }
   file_ = std::move(file);
   writer_ = std::move(writer);
+  // The format chose the writer; a writer that keeps records puts a recording device in front.
+  if (JobRecords* records = writer_->Records()) {
+    recorder_ = std::make_unique<RecordingDevice>(*records, drawing_);
+  }
   job_failed_ = false;
   pages_ = 0;
   doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
   output_ = doc_info->lpszOutput;
-  if (RecordsNow()) {
-    AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
-  }
+  JobDevice().StartDoc(doc_name_, output_);
   return NextJobId();
 }
 
@@ -140,13 +131,7 @@ int PrintDc::StartPage() {
   }
   surface_ = surface;
   cairo_ = cr;
-  if (RecordsNow()) {
-    AppendRecord({{"op", "StartPage"},
-                  {"width", geometry_.width},
-                  {"height", geometry_.height},
-                  {"dpiX", geometry_.dpi_x},
-                  {"dpiY", geometry_.dpi_y}});
-  }
+  JobDevice().StartPage(geometry_);
   return 1;
 }
 
@@ -155,7 +140,7 @@ int PrintDc::EndPage() {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  if (RecordsNow()) AppendRecord({{"op", "EndPage"}});
+  JobDevice().EndPage();
   // A context or surface that cairo put into an error state (no memory, mostly) drew only part
   // of the page, or nothing: such a page is not written, and its job fails.
   if (!DrawnWhole()) job_failed_ = true;
@@ -180,8 +165,9 @@ int PrintDc::EndDoc() {
     return SP_ERROR;
   }
   if (in_page()) EndPage();  // a page still open ends with its job
-  if (RecordsNow()) AppendRecord({{"op", "EndDoc"}});
+  JobDevice().EndDoc();
   bool ok = !job_failed_ && writer_->Finish();
+  recorder_.reset();
   writer_.reset();
   // A failed job (out of memory, as likely as not) gives its page's memory back: what the caller
   // does next (clearing the published name) gets the room it had before the job.
@@ -200,6 +186,7 @@ void PrintDc::ClosePage() {
 
 void PrintDc::DropJob() {
   ClosePage();
+  recorder_.reset();
   writer_.reset();
   surfaces_ = PageSurfaces{};
   file_.reset();  // an uncommitted job file is removed

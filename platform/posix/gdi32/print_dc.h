@@ -1,6 +1,10 @@
 // Printer device contexts of the emulated spooler: CreateDCA("WINSPOOL", printer, ...) and
 // the print-job calls on them.
 //
+// A DC's drawing calls go to its drawing device (drawing_device.h), which draws on the open page;
+// for a job whose writer keeps records (the records format) a recording device stands in front of
+// it for the length of the job (recording_device.h), and hears of the job's document and pages.
+//
 // A DC's page follows its settings (the printer's, merged with the DEVMODEA handed to
 // CreateDCA): it is drawn at the drawing resolution (the asked one, 392 drawn at 196) in both
 // directions, width and height are paper × resolution / 254 pixels, swapped for landscape.
@@ -18,7 +22,6 @@
 #include <cairo.h>
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/platform.h"
@@ -26,6 +29,8 @@
 #include "platform/posix/base/safe_output.h"
 #include "platform/posix/faxdrv/page_writer.h"
 #include "platform/posix/gdi32/device_context.h"
+#include "platform/posix/gdi32/drawing_device.h"
+#include "platform/posix/gdi32/recording_device.h"
 #include "platform/posix/winspool/printer_settings.h"
 
 namespace plat::posix {
@@ -55,15 +60,13 @@ class PrintDc : public DeviceContext {
   cairo_t* cairo() const { return cairo_; }
   cairo_surface_t* surface() const { return surface_; }
 
-  // Adds one record to the job (ignored outside a job); callers build it only when
-  // KeepsRecords().
-  void AppendRecord(const nlohmann::json& record);
-  bool KeepsRecords() const override { return writer_ != nullptr && writer_->KeepsRecords(); }
-  bool RecordsNow() override;
+  // Whether the open job records its calls (its writer keeps records).
+  bool KeepsRecords() const { return recorder_ != nullptr; }
 
-  // Drawing goes to the open page (not antialiased when bilevel()); none between pages.
-  std::optional<DrawSurface> Surface() override;
-  void Record(const nlohmann::json& record) override { AppendRecord(record); }
+  // Drawing goes to the open page (not antialiased when bilevel()), through the job's recording
+  // device when it has one; none between pages.
+  GraphicsDevice* Device() override;
+  DrawSurface Surface() override;
   double TextStretch() const override { return text_stretch_; }
 
   // A drawing call on the open job failed part-way (an exception caught at the seam): the job
@@ -77,6 +80,8 @@ class PrintDc : public DeviceContext {
   int EndDoc();
 
  private:
+  // The front of the job's devices: the recording device, else the drawing device.
+  GraphicsDevice& JobDevice();
   void ClosePage();
   void DropJob();
   // Whether the open page's context and surface are free of errors.
@@ -89,6 +94,8 @@ class PrintDc : public DeviceContext {
   PageSurfaces surfaces_;  // drawn on by the jobs' writers, kept from one job to the next
   std::unique_ptr<SafeOutputFile> file_;
   std::unique_ptr<PageWriter> writer_;
+  DrawingDevice drawing_{*this};
+  std::unique_ptr<RecordingDevice> recorder_;  // a records job's, on the records of `writer_`
   std::string doc_name_;
   std::string output_;
   bool job_failed_ = false;

@@ -22,8 +22,8 @@
 
 #include "platform/posix/base/last_error.h"
 #include "platform/posix/gdi32/device_context.h"
+#include "platform/posix/gdi32/drawing_device.h"
 #include "platform/posix/gdi32/gdi_drawing.h"
-#include "platform/posix/gdi32/gdi_records.h"
 #include "platform/posix/gdi32/surface_pixels.h"
 
 namespace plat::posix {
@@ -187,38 +187,41 @@ BOOL StretchBlt(HDC dest, int dest_x, int dest_y, int dest_width, int dest_heigh
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::optional<DrawSurface> surface = target->Surface();
-  if (!surface) {
+  GraphicsDevice* device = target->Device();
+  if (device == nullptr) {
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (target->RecordsNow()) {
-    target->Record(StretchBltRecord(dest_x, dest_y, dest_width, dest_height, source_x, source_y,
-                                    source_width, source_height, rop));
-  }
-  if (surface->cr == nullptr || dest_width == 0 || dest_height == 0 || source_width == 0 ||
-      source_height == 0) {
+  return device->StretchBlt(StretchBltCall{dest_x, dest_y, dest_width, dest_height,
+                                           origin->state().bitmap(), origin == target, source_x,
+                                           source_y, source_width, source_height, rop});
+}
+
+BOOL DrawingDevice::StretchBlt(const StretchBltCall& call) {
+  const DrawSurface surface = Target();
+  if (surface.cr == nullptr || call.width == 0 || call.height == 0 || call.source_width == 0 ||
+      call.source_height == 0) {
     return TRUE;
   }
-  const BitmapObject& bitmap = *origin->state().bitmap();
-  if (cairo_surface_get_type(cairo_get_target(surface->cr)) != CAIRO_SURFACE_TYPE_IMAGE) {
-    return StretchOnVectorPage(surface->cr, bitmap, dest_x, dest_y, dest_width, dest_height,
-                               source_x, source_y, source_width, source_height);
+  const BitmapObject& bitmap = *call.source;
+  if (cairo_surface_get_type(cairo_get_target(surface.cr)) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return StretchOnVectorPage(surface.cr, bitmap, call.x, call.y, call.width, call.height,
+                               call.source_x, call.source_y, call.source_width, call.source_height);
   }
-  cairo_surface_t* target_surface = cairo_get_target(surface->cr);
-  SurfacePixels pixels(target_surface, surface->bilevel);
+  cairo_surface_t* target_surface = cairo_get_target(surface.cr);
+  SurfacePixels pixels(target_surface, surface.bilevel);
   // The page's drawing goes through the surface's device transform (tiff-g3 pages), the
   // bitmap's too.
   const DeviceMapping mapping = DeviceMappingOf(target_surface);
-  const Extent dx = OnSurface(Covered(dest_x, dest_width), mapping.scale_x, mapping.offset_x);
-  const Extent dy = OnSurface(Covered(dest_y, dest_height), mapping.scale_y, mapping.offset_y);
+  const Extent dx = OnSurface(Covered(call.x, call.width), mapping.scale_x, mapping.offset_x);
+  const Extent dy = OnSurface(Covered(call.y, call.height), mapping.scale_y, mapping.offset_y);
   const AxisMap columns =
-      MapAxis(dx, Covered(source_x, source_width), (dest_width < 0) != (source_width < 0),
-              pixels.width(), bitmap.width());
+      MapAxis(dx, Covered(call.source_x, call.source_width),
+              (call.width < 0) != (call.source_width < 0), pixels.width(), bitmap.width());
   const AxisMap rows =
-      MapAxis(dy, Covered(source_y, source_height), (dest_height < 0) != (source_height < 0),
-              pixels.height(), bitmap.height());
-  if (origin == target) {  // a bitmap copied onto itself: read from a copy
+      MapAxis(dy, Covered(call.source_y, call.source_height),
+              (call.height < 0) != (call.source_height < 0), pixels.height(), bitmap.height());
+  if (call.source_is_target) {  // a bitmap copied onto itself: read from a copy
     const BitmapObject copy(bitmap.width(), bitmap.height(), bitmap.Colours());
     Copy(copy, columns, rows, dx, dy, pixels);
   } else {

@@ -1,5 +1,6 @@
 // The page writers under a file-size limit: a write that fails anywhere in a job reaches the
-// writer's own results, so the job file is never committed as if it were whole.
+// writer's own results, so the job file is never committed as if it were whole. The records
+// format's writer and the records it keeps.
 #include "platform/posix/faxdrv/page_writer.h"
 
 #include <cairo.h>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/run_program.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -41,7 +43,7 @@ class FileSizeLimit {
 };
 
 struct JobResult {
-  bool pages_written = false;  // Record and WritePage both succeeded
+  bool pages_written = false;  // the page (and for records, the record before it) written
   bool finished = false;       // Finish
   bool committed = false;      // the job file's Commit
 };
@@ -58,8 +60,9 @@ JobResult WriteJob(const plat::posix::PrinterInfo& printer, const std::string& t
   plat::posix::PageSurfaces surfaces;
   std::unique_ptr<plat::posix::PageWriter> writer =
       plat::posix::MakePageWriter(printer, geometry, *file, surfaces);
-  const nlohmann::json record = {{"op", "StartDoc"}, {"output", target}};
-  result.pages_written = writer->Record(record);
+  if (plat::posix::JobRecords* records = writer->Records()) {
+    records->Add({{"op", "StartDoc"}, {"output", target}});
+  }
   cairo_surface_t* page = writer->BeginPage();
   if (page != nullptr) {
     cairo_t* cr = cairo_create(page);
@@ -67,7 +70,7 @@ JobResult WriteJob(const plat::posix::PrinterInfo& printer, const std::string& t
     cairo_fill(cr);
     cairo_destroy(cr);
   }
-  result.pages_written = page != nullptr && writer->EndPage() && result.pages_written;
+  result.pages_written = page != nullptr && writer->EndPage();
   result.finished = writer->Finish();
   writer.reset();
   if (!result.pages_written || !result.finished) file->Fail();
@@ -122,3 +125,54 @@ TEST(PageWriterTest, AJobCutShortByTheFileSizeLimitIsNeverCommitted) {
 }
 
 }  // namespace
+
+// The records format's writer alone keeps records: each a JSON line after the ones before it,
+// text that is not UTF-8 replaced; a record lost (never built) or not written leaves the job
+// not whole, and its EndPage and Finish fail.
+TEST(PageWriterTest, TheRecordsWriterWritesEachRecordAsALineAndALostOneFailsTheJob) {
+  for (const PageFormat format : {PageFormat::kTiffG4, PageFormat::kTiffG3, PageFormat::kPng,
+                                  PageFormat::kPdf, PageFormat::kPs}) {
+    mctest::TempRoot root;
+    std::unique_ptr<plat::posix::SafeOutputFile> file =
+        plat::posix::SafeOutputFile::Create((root / "job").string());
+    ASSERT_NE(file, nullptr);
+    plat::posix::PrinterInfo printer;
+    printer.format = format;
+    plat::posix::PageSurfaces surfaces;
+    const plat::posix::PageGeometry geometry{40, 40, 200, 200, 1};
+    EXPECT_EQ(plat::posix::MakePageWriter(printer, geometry, *file, surfaces)->Records(), nullptr)
+        << static_cast<int>(format);
+  }
+  const struct {
+    const char* what;
+    bool lose;
+    bool whole;
+  } kCases[] = {{"every record", false, true}, {"one record lost", true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    mctest::TempRoot root;
+    const fs::path target = root / "job";
+    std::unique_ptr<plat::posix::SafeOutputFile> file =
+        plat::posix::SafeOutputFile::Create(target.string());
+    ASSERT_NE(file, nullptr);
+    plat::posix::PrinterInfo printer;
+    printer.format = PageFormat::kRecords;
+    plat::posix::PageSurfaces surfaces;
+    const plat::posix::PageGeometry geometry{40, 40, 200, 200, 1};
+    std::unique_ptr<plat::posix::PageWriter> writer =
+        plat::posix::MakePageWriter(printer, geometry, *file, surfaces);
+    plat::posix::JobRecords* records = writer->Records();
+    ASSERT_NE(records, nullptr);
+    records->Add({{"op", "StartDoc"}, {"docName", "caf\xE9"}});
+    if (c.lose) records->Lose();
+    ASSERT_NE(writer->BeginPage(), nullptr);
+    records->Add({{"op", "EndPage"}});
+    EXPECT_EQ(writer->EndPage(), c.whole);
+    EXPECT_EQ(writer->Finish(), c.whole);
+    writer.reset();
+    if (!c.whole) continue;
+    ASSERT_TRUE(file->Commit());
+    EXPECT_EQ(mctest::ReadWholeFile(target),
+              "{\"docName\":\"caf\xEF\xBF\xBD\",\"op\":\"StartDoc\"}\n{\"op\":\"EndPage\"}\n");
+  }
+}

@@ -1,8 +1,11 @@
 // What the drawing calls put on a bilevel page, pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "platform/posix/gdi32/font/font_face.h"
 #include "platform/posix/gdi32/gdi_drawing.h"
@@ -12,6 +15,7 @@
 #include "platform/posix/gdi32/ink.h"
 #include "platform/posix/gdi32/surface_pixels.h"
 #include "tests/platform/posix/gdi32/page_pixel.h"
+#include "tests/platform/posix/gdi32/tight_memory.h"
 #include "tests/platform/posix/gdi32/tiny_page.h"
 
 namespace {
@@ -334,6 +338,31 @@ TEST_F(GdiPixelsTest, InkSurfacesTakeBlackAsInkAndWhiteAsPaper) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
   }
+}
+
+// In a process of its own with little memory to spare: a drawing call on a bilevel page fails as
+// an allocation that failed (the seam's guard fails its job) rather than let cairo's unsmoothed
+// scan converter run short; with room, the same call draws. Exits 0 when it went so.
+[[noreturn]] void DrawOnABilevelPageUnderATightLimit(const mctest::TempRoot& root) {
+  mctest::TinyPage page(root, "Fax");
+  posix::MoveToEx(page.dc(), 10, 10, nullptr);
+  const bool drew = posix::LineTo(page.dc(), 40, 10) == TRUE;
+  if (!drew || !mctest::HoldAddressSpaceTight()) ::_exit(2);
+  try {
+    posix::LineTo(page.dc(), 40, 30);
+  } catch (const std::bad_alloc&) {
+    ::_exit(0);
+  }
+  ::_exit(1);
+}
+
+TEST_F(GdiPixelsTest, ABilevelPageIsDrawnOnOnlyWithMemoryToSpare) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not run under an address-space limit";
+#endif
+  // A fresh process, so that no freed block of this one lends the room.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(DrawOnABilevelPageUnderATightLimit(root_), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

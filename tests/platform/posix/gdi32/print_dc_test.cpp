@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/gdi32/gdi_drawing.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/tiff_pages.h"
 
@@ -135,8 +136,9 @@ TEST_F(PrintDcTest, OnlyARecordsJobKeepsRecords) {
 TEST_F(PrintDcTest, RecordsJobReadsBackLineByLine) {
   HDC dc = Create("Rec");
   const std::string output = Out("job.txt");
-  PrintPage(dc, output, [](posix::PrintDc& d) {
-    d.AppendRecord({{"op", "Line"}, {"x1", 1}, {"text", std::string("caf\xE9")}});
+  PrintPage(dc, output, [&](posix::PrintDc&) {
+    posix::MoveToEx(dc, 1, 2, nullptr);
+    EXPECT_TRUE(posix::LineTo(dc, 30, 4));
   });
   PrintPage(dc, Out("second.txt"));  // the DC serves a further job
   posix::DeleteDC(dc);
@@ -151,8 +153,13 @@ TEST_F(PrintDcTest, RecordsJobReadsBackLineByLine) {
       lines[1],
       (nlohmann::json{
           {"op", "StartPage"}, {"width", 1653}, {"height", 2338}, {"dpiX", 200}, {"dpiY", 200}}));
-  EXPECT_EQ(lines[2]["op"], "Line");
-  EXPECT_EQ(lines[2]["x1"], 1);
+  EXPECT_EQ(lines[2], (nlohmann::json{{"op", "Line"},
+                                      {"x1", 1},
+                                      {"y1", 2},
+                                      {"x2", 30},
+                                      {"y2", 4},
+                                      {"penWidth", 1},
+                                      {"penColor", 0}}));
   EXPECT_EQ(lines[3], (nlohmann::json{{"op", "EndPage"}}));
   EXPECT_EQ(lines[4], (nlohmann::json{{"op", "EndDoc"}}));
   EXPECT_TRUE(fs::exists(Out("second.txt")));
