@@ -120,7 +120,8 @@ TEST_F(MakecoverTest, RunsThatMustNotStartTouchNothing) {
   };
   const Case cases[] = {
       {"empty tail", ""},
-      {"printer name too long for its key", std::string(241, 'p') + "!VZ 5220DX (FAX) Driver"},
+      {"printer name too long for its key",
+       std::string(241, 'p').append("!VZ 5220DX (FAX) Driver")},
   };
   WriteJob(mctest::Job{}.Bytes());
   for (const Case& c : cases) {
@@ -131,7 +132,7 @@ TEST_F(MakecoverTest, RunsThatMustNotStartTouchNothing) {
     EXPECT_FALSE(fs::exists(root_ / "Temp"));
   }
   // 240 characters still fit: the run goes on (and finds no such printer).
-  ExpectSilentSuccess(RunProgram("makecover", {std::string(240, 'p') + "!x"}));
+  ExpectSilentSuccess(RunProgram("makecover", {std::string(240, 'p').append("!x")}));
   EXPECT_EQ(Value("DoingCP", "HKCU\\SoftWare\\ORVEL\\" + std::string(240, 'p')), "00");
 }
 
