@@ -133,7 +133,7 @@ TEST_F(MakecoverTest, RunsThatMustNotStartTouchNothing) {
   }
   // 240 characters still fit: the run goes on (and finds no such printer).
   ExpectSilentSuccess(RunProgram("makecover", {std::string(240, 'p').append("!x")}));
-  EXPECT_EQ(Value("DoingCP", "HKCU\\SoftWare\\ORVEL\\" + std::string(240, 'p')), "00");
+  EXPECT_EQ(Value("DoingCP", std::string("HKCU\\SoftWare\\ORVEL\\").append(240, 'p')), "00");
 }
 
 // How the guard is found and which printer the tail names: each run that starts leaves the guard
