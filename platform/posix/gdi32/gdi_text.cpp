@@ -174,8 +174,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   const SIZE extent = font.Measure(narrow, stretch);
   const bool update_position = (a.text_align & TA_UPDATECP) != 0;
   const POINT at = update_position ? a.position : POINT{x, y};
-  if (context->RecordsNow())
-    context->Record(TextOutRecord(state, at, font.ToUtf8(narrow), extent));
+  if (context->RecordsNow()) context->Record(TextOutRecord(state, at, font.ToUtf8(narrow), extent));
   if (surface->cr != nullptr) {
     DrawText(*surface, state, PlaceText(at, extent, font.ascent(), a.text_align), at.x, narrow,
              stretch);
