@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/fnv1a.h"
-#include "platform/platform.h"
 #include "base/utf8.h"
+#include "platform/platform.h"
 #include "store/unique_handle.h"
 
 namespace mc {

@@ -368,6 +368,7 @@ constexpr UINT TA_TOP = 0;
 constexpr UINT TA_BOTTOM = 8;
 constexpr UINT TA_BASELINE = 24;
 constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 
 // GetStockObject
 constexpr int WHITE_BRUSH = 0;
@@ -408,7 +409,7 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-#define MC_DECLARE_CALL(ret, name, params, args) virtual ret name params = 0;
+#define MC_DECLARE_CALL(ret, name, params, args, failure) virtual ret name params = 0;
   MC_PLATFORM_CALLS(MC_DECLARE_CALL)
 #undef MC_DECLARE_CALL
 };
@@ -420,7 +421,7 @@ class PlatformWrapper : public Platform {
   explicit PlatformWrapper(Platform& target) : target_(target) {}
   Platform& target() { return target_; }
 
-#define MC_FORWARD_CALL(ret, name, params, args) \
+#define MC_FORWARD_CALL(ret, name, params, args, failure) \
   ret name params override { return target_.name args; }
   MC_PLATFORM_CALLS(MC_FORWARD_CALL)
 #undef MC_FORWARD_CALL
@@ -453,7 +454,7 @@ class ScopedPlatform {
 };
 
 // ---- The calls, as the core writes them ---------------------------------------------------------
-#define MC_FREE_CALL(ret, name, params, args) \
+#define MC_FREE_CALL(ret, name, params, args, failure) \
   inline ret name params { return Current().name args; }
 MC_PLATFORM_CALLS(MC_FREE_CALL)
 #undef MC_FREE_CALL

@@ -13,8 +13,9 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The step that waits longest comes first, so that it starts first.
-all: windows test-plain test-asan test-release valgrind install hylafax-server $(FUZZERS:%=fuzz-%)
-.PHONY: all windows test-plain test-asan test-release valgrind install hylafax-server \
+all: windows test-plain test-asan test-release valgrind install hylafax-server $(FUZZERS:%=fuzz-%) \
+     format
+.PHONY: all windows test-plain test-asan test-release valgrind install hylafax-server format \
         $(FUZZERS:%=fuzz-%) \
         build-plain build-asan build-release build-fuzz build-windows
 
@@ -69,3 +70,9 @@ build-windows:
 	+@$(STEP) $@ scripts/test-windows.sh --build-only
 windows: build-windows build-plain
 	+@$(STEP) $@ scripts/test-windows.sh
+
+# Every tracked C++ source and header as .clang-format lays it out: a file that clang-format would
+# change fails the step, each such file named with a line it would change (`clang-format -i FILE`
+# mends it).
+format:
+	@$(STEP) $@ sh -c 'git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run --Werror'

@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer, and optimised, and runs every test in each; runs a full job of the
 # plain build under valgrind in every page format; installs the plain build and has a HylaFAX
 # server run its makecover-faxcover; gives each fuzz harness a short run; builds the Windows
-# program and runs its tests under Wine. Each step's output is in build-logs/<step>.log.
+# program and runs its tests under Wine; checks that every tracked C++ file is as clang-format
+# lays it out. Each step's output is in build-logs/<step>.log.
 # Exits non-zero on any failure, and when a step cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,7 +3,6 @@
 #ifndef MAKECOVER_PLATFORM_POSIX_CALL_GUARD_H_
 #define MAKECOVER_PLATFORM_POSIX_CALL_GUARD_H_
 
-#include <string_view>
 #include <type_traits>
 
 #include "platform/platform.h"
@@ -11,40 +10,6 @@
 #include "platform/posix/gdi32/print_dc.h"
 
 namespace plat::posix {
-
-// A Win32 call reports a failure through its result and the last error and never throws. An
-// exception inside the emulation (an allocation that failed, mostly) makes the call fail the way
-// the Win32 call fails, with ERROR_NOT_ENOUGH_MEMORY; a call on a printer device context also
-// fails that device context's job, since its page is no longer the page that was drawn.
-// What a failed call returns, by its name, as Win32 has it: an error code for the registry's
-// calls, E_FAIL, SP_ERROR or -1, GDI_ERROR, WAIT_FAILED or CLR_INVALID where those mean failure,
-// else 0 (FALSE, no length, no handle). INVALID_HANDLE_VALUE for CreateFileA.
-inline long long FailureValue(std::string_view name) {
-  if (name.starts_with("Reg")) return ERROR_NOT_ENOUGH_MEMORY;
-  if (name == "SHGetFolderPathA") return E_FAIL;
-  if (name == "DocumentPropertiesA" || name == "StartDocA" || name == "StartPage" ||
-      name == "EndPage" || name == "EndDoc") {
-    return SP_ERROR;
-  }
-  if (name == "SetTextAlign" || name == "WaitForSingleObject" || name == "SetTextColor") {
-    return 0xFFFFFFFFu;
-  }
-  return 0;
-}
-
-template <class Ret>
-Ret FailedResult(std::string_view name) {
-  if constexpr (std::is_void_v<Ret>) {
-    return;
-  } else if constexpr (std::is_pointer_v<Ret>) {
-    if constexpr (std::is_same_v<Ret, HANDLE>) {
-      if (name == "CreateFileA") return INVALID_HANDLE_VALUE;
-    }
-    return nullptr;
-  } else {
-    return static_cast<Ret>(FailureValue(name));
-  }
-}
 
 // The device context a call draws on: its first argument when that is one.
 constexpr HDC DcOf() { return nullptr; }
@@ -57,16 +22,35 @@ constexpr HDC DcOf(First first, Rest...) {
   }
 }
 
-template <class Ret, class Call>
-Ret Guarded(std::string_view name, HDC dc, Call&& call) noexcept {
+// A Win32 call reports a failure through its result and the last error and never throws. An
+// exception inside the emulation (an allocation that failed, mostly) makes the call fail the way
+// the Win32 call fails: with its failure value from the seam's list (`failed()`) and
+// ERROR_NOT_ENOUGH_MEMORY; a call on a printer device context also fails that device context's
+// job, since its page is no longer the page that was drawn.
+template <class Ret, class Call, class Failed>
+Ret Guarded(HDC dc, Call&& call, Failed&& failed) noexcept {
   try {
     return call();
   } catch (...) {
     if (PrintDc* print_dc = PrintDcFromHandle(dc)) print_dc->FailJob();
     SetError(ERROR_NOT_ENOUGH_MEMORY);
-    return FailedResult<Ret>(name);
+    return failed();
   }
 }
+
+// The seam's list answered by `Calls::Name` for every entry, each call guarded as above: the
+// posix backend with its emulation as `Calls`, a test with calls that throw.
+template <class Calls>
+class GuardedPlatform final : public Platform {
+ public:
+#define MC_GUARDED_CALL(ret, name, params, args, failure)                               \
+  ret name params override {                                                            \
+    return Guarded<ret>(                                                                \
+        DcOf args, [&] { return Calls::name args; }, [&]() -> ret { return failure; }); \
+  }
+  MC_PLATFORM_CALLS(MC_GUARDED_CALL)
+#undef MC_GUARDED_CALL
+};
 
 }  // namespace plat::posix
 

@@ -27,20 +27,18 @@
 namespace plat {
 namespace {
 
-class PosixPlatform final : public Platform {
- public:
-#define MC_POSIX_CALL(ret, name, params, args)                                             \
-  ret name params override {                                                               \
-    return posix::Guarded<ret>(#name, posix::DcOf args, [&] { return posix::name args; }); \
-  }
-  MC_PLATFORM_CALLS(MC_POSIX_CALL)
-#undef MC_POSIX_CALL
+// Every call of the list as its emulation, plat::posix::Name.
+struct EmulatedCalls {
+#define MC_EMULATED_CALL(ret, name, params, args, failure) \
+  static ret name params { return posix::name args; }
+  MC_PLATFORM_CALLS(MC_EMULATED_CALL)
+#undef MC_EMULATED_CALL
 };
 
 }  // namespace
 
 Platform& DefaultPlatform() {
-  static PosixPlatform platform;
+  static posix::GuardedPlatform<EmulatedCalls> platform;
   return platform;
 }
 

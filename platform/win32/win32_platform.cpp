@@ -150,7 +150,7 @@ namespace {
 // Win32 function, or whose arguments do not map to its parameters, does not build.
 class Win32Platform final : public Platform {
  public:
-#define MC_WIN32_CALL(ret, name, params, args) \
+#define MC_WIN32_CALL(ret, name, params, args, failure) \
   ret name params override { return CallWin32<ret>(&::name MC_WIN32_ARGS args); }
 #define MC_WIN32_ARGS(...) __VA_OPT__(, ) __VA_ARGS__
   MC_PLATFORM_CALLS(MC_WIN32_CALL)

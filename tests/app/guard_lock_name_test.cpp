@@ -10,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "base/fnv1a.h"
 #include "platform/platform.h"
 #include "tests/support/temp_root.h"
 
@@ -25,57 +24,51 @@ std::string HashPart(const std::string& lock_name) {
   return lock_name.substr(lock_name.size() - 16);
 }
 
-std::string Hex(std::uint64_t hash) {
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return hex;
-}
-
 TEST(GuardLockName, TheKeyIsFoldedAsTheRegistryFoldsItInTheSystemCodePage) {
   struct Case {
     unsigned code_page;
     const char* key;     // bytes in that code page
     const char* folded;  // UTF-8
+    const char* hash;    // FNV-1a (64 bits) of the folded key's UTF-8, worked out apart
   };
   const Case cases[] = {
       // ASCII: letters upper-cased, empty names dropped.
-      {1252, "SoftWare\\ORVEL\\Fax1", "SOFTWARE\\ORVEL\\FAX1"},
-      {1252, "\\\\software\\\\orvel\\\\\\fax1\\", "SOFTWARE\\ORVEL\\FAX1"},
-      {932, "SoftWare\\ORVEL\\Fax 1", "SOFTWARE\\ORVEL\\FAX 1"},
+      {1252, "SoftWare\\ORVEL\\Fax1", "SOFTWARE\\ORVEL\\FAX1", "5eb089edce954ec6"},
+      {1252, "\\\\software\\\\orvel\\\\\\fax1\\", "SOFTWARE\\ORVEL\\FAX1", "5eb089edce954ec6"},
+      {932, "SoftWare\\ORVEL\\Fax 1", "SOFTWARE\\ORVEL\\FAX 1", "7b82da1607e5d348"},
       // Latin-1 letters of 1252.
-      {1252, "SoftWare\\ORVEL\\Fax\xe4", "SOFTWARE\\ORVEL\\FAX\xc3\x84"},
-      {1252, "SoftWare\\ORVEL\\B\xfcro \xe9t\xe9",
-       "SOFTWARE\\ORVEL\\B\xc3\x9cRO \xc3\x89T\xc3\x89"},
-      {1252, "SoftWare\\ORVEL\\\xff", "SOFTWARE\\ORVEL\\\xc5\xb8"},        // y-diaeresis: U+0178
-      {1252, "SoftWare\\ORVEL\\Fax\x81", "SOFTWARE\\ORVEL\\FAX\xc2\x81"},  // C1 in Windows' 1252
-      {1252, "SoftWare\\ORVEL\\\xb5", "SOFTWARE\\ORVEL\\\xc2\xb5"},        // the micro sign stays
+      {1252, "SoftWare\\ORVEL\\Fax\xe4", "SOFTWARE\\ORVEL\\FAX\xc3\x84", "7d98fd1609ac209c"},
+      {1252, "SoftWare\\ORVEL\\B\xfcro \xe9t\xe9", "SOFTWARE\\ORVEL\\B\xc3\x9cRO \xc3\x89T\xc3\x89",
+       "6bced68caf1f41d6"},
+      {1252, "SoftWare\\ORVEL\\\xff", "SOFTWARE\\ORVEL\\\xc5\xb8",
+       "bc60d81d7ee8f295"},  // y-diaeresis: U+0178
+      {1252, "SoftWare\\ORVEL\\Fax\x81", "SOFTWARE\\ORVEL\\FAX\xc2\x81",
+       "7d9c5e1609aefb46"},  // C1 in Windows' 1252
+      {1252, "SoftWare\\ORVEL\\\xb5", "SOFTWARE\\ORVEL\\\xc2\xb5",
+       "bc56cb1d7ee087f9"},  // the micro sign stays
       {1252,
        "SoftWare\\ORVEL\\Stra\xdf"
        "e",
        "SOFTWARE\\ORVEL\\STRA\xc3\x9f"
-       "E"},  // no upper
+       "E",
+       "bcf734c36ccac3ab"},  // no upper
       // Another code page: Cyrillic in 1251, the same key spelled in UTF-8.
       {1251, "SoftWare\\ORVEL\\\xf4\xe0\xea\xf1",
-       "SOFTWARE\\ORVEL\\\xd0\xa4\xd0\x90\xd0\x9a\xd0\xa1"},
+       "SOFTWARE\\ORVEL\\\xd0\xa4\xd0\x90\xd0\x9a\xd0\xa1", "369065749ef89d9d"},
       {65001, "SoftWare\\ORVEL\\\xd1\x84\xd0\xb0\xd0\xba\xd1\x81",
-       "SOFTWARE\\ORVEL\\\xd0\xa4\xd0\x90\xd0\x9a\xd0\xa1"},
-      {65001, "SoftWare\\ORVEL\\fax\xc3\xa4", "SOFTWARE\\ORVEL\\FAX\xc3\x84"},
+       "SOFTWARE\\ORVEL\\\xd0\xa4\xd0\x90\xd0\x9a\xd0\xa1", "369065749ef89d9d"},
+      {65001, "SoftWare\\ORVEL\\fax\xc3\xa4", "SOFTWARE\\ORVEL\\FAX\xc3\x84", "7d98fd1609ac209c"},
       // 932: the second byte of a double-byte character may be 0x5C, and is no separator.
-      {932, "SoftWare\\ORVEL\\\x95\x5c", "SOFTWARE\\ORVEL\\\xe8\xa1\xa8"},
-      {932, "SoftWare\\ORVEL\\\x95\x5c\\x", "SOFTWARE\\ORVEL\\\xe8\xa1\xa8\\X"},
+      {932, "SoftWare\\ORVEL\\\x95\x5c", "SOFTWARE\\ORVEL\\\xe8\xa1\xa8", "2d306e1f4e95a7b9"},
+      {932, "SoftWare\\ORVEL\\\x95\x5c\\x", "SOFTWARE\\ORVEL\\\xe8\xa1\xa8\\X", "a33a68dd99a236a5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.code_page) + " " + c.key);
     mctest::TempRoot root;
     UseCodePage(root, c.code_page);
     EXPECT_EQ(FoldedKeyPath(c.key), c.folded);
-    EXPECT_EQ(HashPart(GuardLockName(c.key)), Hex(base::Fnv1a64(c.folded)));
+    EXPECT_EQ(HashPart(GuardLockName(c.key)), c.hash);
   }
-}
-
-TEST(GuardLockName, AnAsciiKeyKeepsItsHash) {
-  mctest::TempRoot root;
-  EXPECT_EQ(HashPart(GuardLockName("SoftWare\\ORVEL\\Fax1")), "5eb089edce954ec6");
 }
 
 TEST(GuardLockName, SpellingsOfOneKeyShareALockAndOtherKeysDoNot) {

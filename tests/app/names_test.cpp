@@ -7,18 +7,16 @@
 #include "app/command_tail.h"
 #include "app/driver_model_table.h"
 #include "app/template_path.h"
+#include "tests/app/tail_cases.h"
+
+namespace mctest {
+void PrintTo(const TailCase& c, std::ostream* os) { *os << '"' << c.tail << '"'; }
+}  // namespace mctest
 
 namespace mc {
 namespace {
 
-struct TailCase {
-  const char* tail;
-  const char* printer;
-  const char* driver;
-  const char* library;
-};
-
-void PrintTo(const TailCase& c, std::ostream* os) { *os << '"' << c.tail << '"'; }
+using mctest::TailCase;
 
 class TailTest : public ::testing::TestWithParam<TailCase> {};
 
@@ -34,21 +32,7 @@ TEST_P(TailTest, GivesPrinterDriverAndLibrary) {
   EXPECT_STREQ(PrinterNameFromTail(tail.data()), c.printer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, TailTest,
-    ::testing::Values(
-        TailCase{"Fax1!VZ 5220DX (FAX) Driver", "Fax1", "VZ 5220DX (FAX) Driver", "QEVAREC.DLL"},
-        TailCase{"F!Tavix VZ 5200DX (FAX) Driver", "F", "Tavix VZ 5200DX (FAX) Driver",
-                 "QEVAREC.DLL"},
-        TailCase{"F!VZ 5220C DX (FAX) Driver", "F", "VZ 5220C DX (FAX) Driver", "QEVAREC.DLL"},
-        TailCase{"F!VZ5210DXNv (FAX) Driver", "F", "VZ5210DXNv (FAX) Driver", "QEVBREC.DLL"},
-        TailCase{"F!VZ5220CDXNv (FAX) Driver", "F", "VZ5220CDXNv (FAX) Driver", "QEVBREC.DLL"},
-        TailCase{"F!vz 5220DX (FAX) Driver", "F", "vz 5220DX (FAX) Driver", "QEVBREC.DLL"},
-        TailCase{"F!VZ 5220DX (FAX) Driver ", "F", "VZ 5220DX (FAX) Driver ", "QEVBREC.DLL"},
-        TailCase{"A!B!C", "A", "BC", "QEVBREC.DLL"}, TailCase{"A!!B", "A", "!B", "QEVBREC.DLL"},
-        TailCase{"A!", "A", "", "QEVBREC.DLL"}, TailCase{"!x", "", "x", "QEVBREC.DLL"},
-        TailCase{"NoBang", "NoBang", "", "QEVBREC.DLL"},
-        TailCase{"A!VZ 5220DX!! (FAX) Driver", "A", "VZ 5220DX! (FAX) Driver", "QEVBREC.DLL"}));
+INSTANTIATE_TEST_SUITE_P(Tails, TailTest, ::testing::ValuesIn(mctest::kTailCases));
 
 TEST(DriverName, LongerThanItsBufferIsReportedAndMatchesNoRow) {
   std::string tail = "P!" + std::string(300, 'd');

@@ -12,6 +12,7 @@
 
 #include "store/program_key.h"
 #include "store/registry_values.h"
+#include "tests/app/tail_cases.h"
 #include "tests/support/job_file.h"
 #include "tests/support/temp_root.h"
 
@@ -79,24 +80,33 @@ TEST_F(StartUpTest, PrintsOnePageWhenNothingFails) {
   EXPECT_EQ(GuardByte(), 0);
 }
 
-TEST_F(StartUpTest, WithoutAnApplicationDataFolderTheJobCountsAsMissing) {
-  Failing failing(plat::DefaultPlatform());
-  failing.no_app_data = true;
-  EXPECT_EQ(Run(failing), 0);
-  EXPECT_EQ(failing.pages, 0);
-  EXPECT_EQ(GuardByte(), 0);  // taken and released
-}
-
-TEST_F(StartUpTest, RunsThatCannotFormTheirNamesOrReadTheGuardTouchNothing) {
-  for (const bool cut_module_name : {true, false}) {
-    SCOPED_TRACE(cut_module_name ? "program path cut short" : "no memory for the guard byte");
+// A call start-up needs that fails prints nothing. A run that cannot form its names or read the
+// guard touches nothing (no registry, no temporary folder); one without an application-data
+// folder counts its job as missing, and takes and releases the guard.
+TEST_F(StartUpTest, AFailedCallPrintsNothing) {
+  struct Case {
+    const char* what;
+    bool Failing::*fault;
+    bool guard_taken;
+  };
+  // The runs that touch nothing come first: nothing of the registry exists before them.
+  const Case cases[] = {
+      {"program path cut short", &Failing::module_name_cut, false},
+      {"no memory for the guard byte", &Failing::no_small_blocks, false},
+      {"no application-data folder", &Failing::no_app_data, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Failing failing(plat::DefaultPlatform());
-    failing.module_name_cut = cut_module_name;
-    failing.no_small_blocks = !cut_module_name;
+    failing.*c.fault = true;
     EXPECT_EQ(Run(failing), 0);
     EXPECT_EQ(failing.pages, 0);
-    EXPECT_FALSE(fs::exists(root_ / "registry.sqlite3"));
-    EXPECT_FALSE(fs::exists(root_ / "Temp"));
+    if (c.guard_taken) {
+      EXPECT_EQ(GuardByte(), 0);  // taken and released
+    } else {
+      EXPECT_FALSE(fs::exists(root_ / "registry.sqlite3"));
+      EXPECT_FALSE(fs::exists(root_ / "Temp"));
+    }
   }
 }
 
@@ -132,26 +142,15 @@ struct Labels : Failing {
   }
 };
 
+// Each tail's driver, on this test's printer: the label library its name chooses is the one
+// loaded, and it is freed after the page and the guard.
 TEST_F(StartUpTest, TheDriverNameChoosesTheLabelLibraryThatIsLoadedAndFreed) {
-  struct Case {
-    const char* driver;
-    const char* library;
-  };
-  const Case cases[] = {
-      {"Tavix VZ 5200DX (FAX) Driver", "QEVAREC.DLL"},
-      {"VZ 5220DX (FAX) Driver", "QEVAREC.DLL"},
-      {"VZ 5220C DX (FAX) Driver", "QEVAREC.DLL"},
-      {"VZ 5220DX (FAX)! Driver", "QEVAREC.DLL"},  // the "!" goes, the blank behind it stays
-      {"VZ5210DXNv (FAX) Driver", "QEVBREC.DLL"},
-      {"VZ5220CDXNv (FAX) Driver", "QEVBREC.DLL"},
-      {"vz 5220DX (FAX) Driver", "QEVBREC.DLL"},
-      {"VZ 5220DX (FAX) Driver ", "QEVBREC.DLL"},
-      {"", "QEVBREC.DLL"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("driver \"") + c.driver + "\"");
+  for (const mctest::TailCase& c : mctest::kTailCases) {
+    const char* bang = std::strchr(c.tail, '!');
+    if (bang == nullptr) continue;  // no driver named
+    SCOPED_TRACE(std::string("tail \"") + c.tail + "\"");
     Labels labels(plat::DefaultPlatform());
-    EXPECT_EQ(Run(labels, std::string("Fax1!") + c.driver), 0);
+    EXPECT_EQ(Run(labels, std::string("Fax1") + bang), 0);
     ASSERT_EQ(labels.loaded, std::vector<std::string>{c.library});
     EXPECT_NE(labels.handles[0], nullptr) << "the build's library did not load";
     EXPECT_EQ(labels.freed, labels.handles);

@@ -159,7 +159,7 @@ TEST(UnusableHive, PrintsNothingAndIsLeftAsItWas) {
     }
     if (fs::is_regular_file(path)) before = mctest::ReadWholeFile(path);
 
-    ExpectSilentSuccess(RunBounded("makecover", {std::string("Fax1") + kDriver}, runner));
+    ExpectSilentSuccess(RunBounded("makecover", {std::string("Fax1").append(kDriver)}, runner));
     EXPECT_EQ(TempFiles(root), 0u);  // no name made, no page spooled
     const fs::file_status status = fs::symlink_status(path);
     switch (c.hive) {

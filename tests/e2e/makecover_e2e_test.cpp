@@ -120,7 +120,8 @@ TEST_F(MakecoverTest, RunsThatMustNotStartTouchNothing) {
   };
   const Case cases[] = {
       {"empty tail", ""},
-      {"printer name too long for its key", std::string(241, 'p') + "!VZ 5220DX (FAX) Driver"},
+      {"printer name too long for its key",
+       std::string(241, 'p').append("!VZ 5220DX (FAX) Driver")},
   };
   WriteJob(mctest::Job{}.Bytes());
   for (const Case& c : cases) {
@@ -131,16 +132,54 @@ TEST_F(MakecoverTest, RunsThatMustNotStartTouchNothing) {
     EXPECT_FALSE(fs::exists(root_ / "Temp"));
   }
   // 240 characters still fit: the run goes on (and finds no such printer).
-  ExpectSilentSuccess(RunProgram("makecover", {std::string(240, 'p') + "!x"}));
-  EXPECT_EQ(Value("DoingCP", "HKCU\\SoftWare\\ORVEL\\" + std::string(240, 'p')), "00");
+  ExpectSilentSuccess(RunProgram("makecover", {std::string(240, 'p').append("!x")}));
+  EXPECT_EQ(Value("DoingCP", std::string("HKCU\\SoftWare\\ORVEL\\").append(240, 'p')), "00");
 }
 
-TEST_F(MakecoverTest, AGuardLeftByADeadRunIsTakenOver) {
-  WriteJob(mctest::Job{}.Bytes());
-  SetValue("DoingCP", "01");
-  ExpectSilentSuccess(Run());
-  EXPECT_EQ(Value("DoingCP"), "00");
-  EXPECT_EQ(Temp(".tmp1").size(), 1u);
+// How the guard is found and which printer the tail names: each run that starts leaves the guard
+// at zero, and prints its job when it can read it.
+TEST_F(MakecoverTest, TheGuardIsTakenAndReleasedForThePrinterTheTailNames) {
+  struct Case {
+    const char* what;
+    const char* printer;  // the printer of the job, as printers.ini names it
+    const char* stem;     // its job file's name in AppData, before "-FAX_INFO.dat"
+    const char* guard;    // DoingCP before the run; "" when there is none
+    const char* tail;
+    bool job_held_open;  // another process has the job file open, unshared
+    std::size_t pages;
+  };
+  const Case cases[] = {
+      {"a guard left by a dead run is taken over", "Fax1", "Fax1", "01", kTail.c_str(), false, 1},
+      {"an absent guard is created", "Fax1", "Fax1", "", kTail.c_str(), false, 1},
+      {"a tail without '!' names the printer whole", "Fax1", "Fax1", "", "Fax1", false, 1},
+      {"a printer name with separators uses its stem", "Office/Fax:2", "Office_Fax_2", "",
+       "Office/Fax:2!x", false, 1},
+      {"a job file held open counts as missing", "Fax1", "Fax1", "", kTail.c_str(), true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::directory_entry& entry : fs::directory_iterator(root_.path())) {
+      fs::remove_all(entry.path());
+    }
+    mctest::AddPrinter(root_.path(), c.printer, "records");
+    WriteJob(mctest::Job{}.Bytes(), c.stem);
+    const std::string key = std::string("HKCU\\SoftWare\\ORVEL\\") + c.printer;
+    if (*c.guard != '\0') {
+      ASSERT_TRUE(mctest::SetBinaryValue("DoingCP", c.guard, key));
+    }
+    EXPECT_EQ(Value("DoingCP", key), c.guard);
+    plat::HANDLE held = plat::INVALID_HANDLE_VALUE;
+    if (c.job_held_open) {
+      const std::string path = (AppData() / (std::string(c.stem) + "-FAX_INFO.dat")).string();
+      held = plat::CreateFileA(path.c_str(), plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING,
+                               plat::FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(held, plat::INVALID_HANDLE_VALUE);
+    }
+    ExpectSilentSuccess(RunProgram("makecover", {c.tail}));
+    EXPECT_EQ(Value("DoingCP", key), "00");
+    EXPECT_EQ(Temp(".tmp1").size(), c.pages);
+    if (held != plat::INVALID_HANDLE_VALUE) plat::CloseHandle(held);
+  }
 }
 
 TEST_F(MakecoverTest, ARunUnderWayForThePrinterRefusesTheNext) {
@@ -158,40 +197,6 @@ TEST_F(MakecoverTest, ARunUnderWayForThePrinterRefusesTheNext) {
   EXPECT_TRUE(Temp(".tmp").empty());
   plat::ReleaseMutex(lock);
   plat::CloseHandle(lock);
-}
-
-TEST_F(MakecoverTest, AnAbsentGuardIsCreatedAndLeftAtZero) {
-  WriteJob(mctest::Job{}.Bytes());
-  EXPECT_EQ(Value("DoingCP"), "");
-  ExpectSilentSuccess(Run());
-  EXPECT_EQ(Value("DoingCP"), "00");
-}
-
-TEST_F(MakecoverTest, ATailWithoutBangNamesThePrinterWhole) {
-  WriteJob(mctest::Job{}.Bytes());
-  ExpectSilentSuccess(RunProgram("makecover", {"Fax1"}));
-  EXPECT_EQ(Value("DoingCP"), "00");
-  EXPECT_EQ(Temp(".tmp1").size(), 1u);
-}
-
-TEST_F(MakecoverTest, PrinterNamesWithSeparatorsUseTheirStem) {
-  mctest::AddPrinter(root_.path(), "Office/Fax:2", "records");
-  WriteJob(mctest::Job{}.Bytes(), "Office_Fax_2");
-  ExpectSilentSuccess(RunProgram("makecover", {"Office/Fax:2!x"}));
-  EXPECT_EQ(Temp(".tmp1").size(), 1u);
-  EXPECT_EQ(Value("DoingCP", "HKCU\\SoftWare\\ORVEL\\Office/Fax:2"), "00");
-}
-
-TEST_F(MakecoverTest, AJobFileHeldOpenCountsAsMissing) {
-  WriteJob(mctest::Job{}.Bytes());
-  const std::string path = (AppData() / "Fax1-FAX_INFO.dat").string();
-  plat::HANDLE held = plat::CreateFileA(path.c_str(), plat::GENERIC_READ, 0, nullptr,
-                                        plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, plat::INVALID_HANDLE_VALUE);
-  ExpectSilentSuccess(Run());
-  EXPECT_TRUE(Temp(".tmp1").empty());
-  EXPECT_EQ(Value("DoingCP"), "00");
-  plat::CloseHandle(held);
 }
 
 TEST_F(MakecoverTest, SimultaneousRunsForOnePrinterNeverOverlap) {

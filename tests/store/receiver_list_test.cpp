@@ -77,6 +77,10 @@ TEST_F(ReceiverListTest, AcceptsExactlyTheExpectedNumberOfWholeRecords) {
       {"empty, one expected", 0, 0, 1, false},
       {"empty, none expected", 0, 0, 0, true},
       {"expected count negative", 1, 0, -1, false},
+      // A list holds at most 32767 records (and a partial one after them); a larger one is
+      // refused unread, from a file as from memory.
+      {"the most records, and a partial one", 32767, kPartyRecordSize - 1, 32767, true},
+      {"one record more than a list holds", 32768, 0, 32768, false},
   };
   const ReceiverFile file("Fax1");
   for (const Case& c : cases) {
@@ -143,27 +147,61 @@ TEST_F(ReceiverListTest, ReadsOnlyTheRecordsAskedForAtTheirPlace) {
   EXPECT_TRUE(counter.seeks.empty());
 }
 
-// A file that ends before the records asked for (it shrank after its size was taken, or a read
-// failed) gives nothing rather than a part.
-TEST_F(ReceiverListTest, AReadThatEndsEarlyGivesNothing) {
-  class ShortRead : public plat::PlatformWrapper {
+// A file whose reads or seek go wrong gives nothing rather than a part or another receiver's
+// records: a read that ends early (the file shrank after its size was taken) or fails, a read
+// that says it gave more than was asked, a seek that fails.
+TEST_F(ReceiverListTest, AReadOrSeekThatGoesWrongGivesNothing) {
+  enum class Fault { kShortRead, kShortFailedRead, kReadSaysMore, kSeekFails };
+  class Faulty : public plat::PlatformWrapper {
    public:
     using PlatformWrapper::PlatformWrapper;
     plat::BOOL ReadFile(plat::HANDLE file, void* buffer, plat::DWORD to_read, plat::DWORD* read,
                         void* overlapped) override {
-      return target().ReadFile(file, buffer, to_read > 1 ? to_read - 1 : 0, read, overlapped) &&
-             false == fail;
+      switch (fault) {
+        case Fault::kShortRead:
+        case Fault::kShortFailedRead: {
+          const plat::BOOL ok =
+              target().ReadFile(file, buffer, to_read > 1 ? to_read - 1 : 0, read, overlapped);
+          return fault == Fault::kShortRead ? ok : plat::FALSE;
+        }
+        case Fault::kReadSaysMore: {
+          const plat::BOOL ok = target().ReadFile(file, buffer, to_read, read, overlapped);
+          if (read != nullptr) *read += 1;
+          return ok;
+        }
+        case Fault::kSeekFails:
+          break;
+      }
+      return target().ReadFile(file, buffer, to_read, read, overlapped);
     }
-    bool fail = false;
+    plat::DWORD SetFilePointer(plat::HANDLE file, plat::LONG distance, plat::LONG* high,
+                               plat::DWORD method) override {
+      if (fault != Fault::kSeekFails) return target().SetFilePointer(file, distance, high, method);
+      target().SetLastError(6);  // ERROR_INVALID_HANDLE
+      return 0xFFFFFFFFu;        // INVALID_SET_FILE_POINTER; the file stays where it was
+    }
+    Fault fault = Fault::kShortRead;
+  };
+  struct Case {
+    const char* what;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"a read that ends early", Fault::kShortRead},
+      {"a read that ends early and fails", Fault::kShortFailedRead},
+      {"a read that says it read one byte more", Fault::kReadSaysMore},
+      {"a seek that fails", Fault::kSeekFails},
   };
   Write(ListBytes(3));
   const ReceiverFile file("Fax1");
-  ShortRead short_read(plat::DefaultPlatform());
-  plat::ScopedPlatform scoped(short_read);
-  for (bool fail : {false, true}) {
-    short_read.fail = fail;
-    EXPECT_FALSE(file.Read(3, 3, 1)) << fail;
-    EXPECT_FALSE(file.Read(3, 1, 3)) << fail;
+  Faulty faulty(plat::DefaultPlatform());
+  plat::ScopedPlatform scoped(faulty);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    faulty.fault = c.fault;
+    EXPECT_FALSE(file.Read(3, 3, 1));
+    EXPECT_FALSE(file.Read(3, 2, 2));
+    EXPECT_FALSE(file.Read(3, 1, 3));
   }
 }
 

@@ -11,7 +11,8 @@ std::uint64_t FoldedNameIndex::Hash(std::size_t group, std::string_view name) {
   for (std::size_t i = 0; i < sizeof group; ++i) {
     hash = base::Fnv1a64Byte(hash, static_cast<unsigned char>((group >> (8 * i)) & 0xFFu));
   }
-  for (const char c : name) hash = base::Fnv1a64Byte(hash, static_cast<unsigned char>(AsciiUpper(c)));
+  for (const char c : name)
+    hash = base::Fnv1a64Byte(hash, static_cast<unsigned char>(AsciiUpper(c)));
   // FNV's low bits are weak on their own and the table takes its slot from them: mix the high
   // bits in (MurmurHash3's finaliser).
   hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdULL;

@@ -92,7 +92,8 @@ std::string MutexFileName(std::string_view name) {
   if (file.empty()) file.push_back('%');  // cannot come from a non-empty name
   if (file.size() > kMaxFileName) {
     char hash[20];
-    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(base::Fnv1a64(name)));
+    std::snprintf(hash, sizeof hash, "~%016llx",
+                  static_cast<unsigned long long>(base::Fnv1a64(name)));
     file.resize(kKeptPrefix);
     file += hash;
   }

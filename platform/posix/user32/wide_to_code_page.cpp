@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/posix/kernel32/code_page.h"
 #include "base/utf8.h"
+#include "platform/posix/kernel32/code_page.h"
 
 namespace plat::posix {
 namespace {

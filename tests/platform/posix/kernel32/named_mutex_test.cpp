@@ -24,8 +24,10 @@ TEST(MutexFileName, KeepsNamesApartAndShort) {
           << distinct[i] << " vs " << distinct[j];
     }
   }
-  const std::string long_a = std::string(250, '\\') + "a";
-  const std::string long_b = std::string(250, '\\') + "b";
+  // Appended, not added: GCC 12 at -O2 takes a string moved out of operator+ for one that may
+  // overrun its inline buffer (-Warray-bounds).
+  const std::string long_a = std::string(250, '\\').append("a");
+  const std::string long_b = std::string(250, '\\').append("b");
   EXPECT_LE(px::MutexFileName(long_a).size(), 200u);
   EXPECT_NE(px::MutexFileName(long_a), px::MutexFileName(long_b));
 }

@@ -97,7 +97,7 @@ class RememberedLookup : public ::testing::Test {
     const std::string answer = "\t" + real_ + "\n";
     const std::size_t at = text.find(answer);
     ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, answer.size(), std::string("\t") + kFake + "\n");
+    text.replace(at, answer.size(), std::string("\t").append(kFake).append("\n"));
     std::ofstream(Cache(), std::ios::binary | std::ios::trunc) << text << extra;
   }
 
