@@ -121,10 +121,10 @@ bool SetUpPrinter(CoverRun& run, SettingsBuffers* buffers) {
 bool PrintPage(plat::HDC dc, plat::DOCINFOA* doc_info, const CoverRun& run,
                std::int16_t receiver_index) {
   OutputFileName name = MakeOutputFileName(run.program_key);
-  if (!name) return false;
   // An empty name (the system made none) or one that leaves no room for the "1" is no name.
-  if (name[0] == '\0' || !mc::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
-    ClearCoverPageFileName(run.program_key);
+  if (!name || name[0] == '\0' || !mc::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
+    if (name) ClearCoverPageFileName(run.program_key);
+    plat::OutputDebugStringA("makecover: no temporary file name for a page: printing stopped\n");
     return false;
   }
   doc_info->lpszOutput = name.get();
@@ -146,20 +146,29 @@ bool StandardPaperDimensions(short paper_size, short* width, short* length) {
 
 void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
                     std::int16_t receiver_index) {
-  plat::StartDocA(dc, &doc_info);
+  const bool started = plat::StartDocA(dc, &doc_info) > 0;
   plat::StartPage(dc);
   RenderCoverPage(dc, run, receiver_index);
   plat::EndPage(dc);
-  plat::EndDoc(dc);
+  if (plat::EndDoc(dc) <= 0 || !started) {
+    plat::OutputDebugStringA("makecover: a page could not be printed\n");
+  }
 }
 
 void RunPrintLoop(CoverRun& run) {
   SettingsBuffers buffers;
-  if (!SetUpPrinter(run, &buffers)) return;
+  if (!SetUpPrinter(run, &buffers)) {
+    plat::OutputDebugStringA(
+        "makecover: the printer cannot be opened or set up: nothing printed\n");
+    return;
+  }
 
   DcHandle dc(plat::CreateDCA("WINSPOOL", run.printer_name.c_str(), nullptr,
                               reinterpret_cast<const plat::DEVMODEA*>(buffers.merged.get())));
-  if (dc.get() == nullptr) return;
+  if (dc.get() == nullptr) {
+    plat::OutputDebugStringA("makecover: no device context for the printer: nothing printed\n");
+    return;
+  }
 
   plat::DOCINFOA doc_info{};
   doc_info.cbSize = sizeof(plat::DOCINFOA);

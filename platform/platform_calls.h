@@ -16,6 +16,7 @@
   /* Errors */                                                                                   \
   X(DWORD, GetLastError, (), ())                                                                 \
   X(void, SetLastError, (DWORD error), (error))                                                  \
+  X(void, OutputDebugStringA, (LPCSTR text), (text))                                             \
   /* Modules and resources */                                                                    \
   X(DWORD, GetModuleFileNameA, (HMODULE module, LPSTR filename, DWORD size),                     \
     (module, filename, size))                                                                    \

@@ -20,30 +20,14 @@ die() {
   exit 1
 }
 
-# command -> the Debian package that brings it
-declare -A package_of=(
-  [x86_64-w64-mingw32-g++-posix]=g++-mingw-w64-x86-64
-  [wine]=wine [wineboot]=wine [wineserver]=wine [winepath]=wine
-  [gs]=ghostscript [python3]=python3 [locale-gen]=locales
-)
-missing_commands() {
-  local c
-  for c in "${!package_of[@]}"; do command -v "$c" >/dev/null || echo "$c"; done
-}
-need=()
-for c in $(missing_commands); do need+=("${package_of[$c]}"); done
-if [ ${#need[@]} -gt 0 ]; then
-  [[ " ${need[*]} " == *" wine "* ]] && need+=(wine64)
-  mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
-  echo "installing ${need[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  { "${sudo_cmd[@]}" apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"; } \
-    >"$build/apt.log" 2>&1 || die "could not install ${need[*]} (apt-get failed, see $build/apt.log)"
-fi
-still_missing=$(missing_commands | tr '\n' ' ')
-[ -z "$still_missing" ] || die "missing after installing: $still_missing(see $build/apt.log)"
+# What the build and the tests need (MinGW-w64, Wine and a prefix that has booted, ghostscript,
+# the locales): prepared by scripts/deps.sh, which ./scripts/test.sh runs before every step; run
+# here too, so that this script alone works (on a prepared machine it changes nothing).
+"$root/scripts/deps.sh" || die "scripts/deps.sh could not prepare the machine"
+for c in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine wineserver winepath gs \
+  python3 wixl; do
+  command -v "$c" >/dev/null || die "$c is missing after scripts/deps.sh"
+done
 
 echo "cross-building into $cross"
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
@@ -65,39 +49,19 @@ cmake --build "$root/build" --target probe mc_labels makecover makecover-job "${
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
 # The locales the date and time formats are compared under (Wine takes its locale from LC_ALL),
-# each with the ANSI code page Windows has for it; generated here when the system lacks them.
+# each with the ANSI code page Windows has for it; scripts/deps.sh generated them.
 declare -A code_page_of=([en_US.UTF-8]=1252 [en_GB.UTF-8]=1252 [de_DE.UTF-8]=1252 [ja_JP.UTF-8]=932)
-have_locale() { # en_US.UTF-8 is listed as en_US.utf8
-  locale -a 2>/dev/null | grep -qix "${1%%.*}[.]utf-\?8"
-}
-missing_locales=()
-for loc in "${!code_page_of[@]}"; do have_locale "$loc" || missing_locales+=("$loc"); done
-if [ ${#missing_locales[@]} -gt 0 ]; then
-  echo "generating the locales ${missing_locales[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  for loc in "${missing_locales[@]}"; do
-    line="$loc UTF-8"
-    if grep -q "^# *$line\$" /etc/locale.gen 2>/dev/null; then
-      "${sudo_cmd[@]}" sed -i "s/^# *$line\$/$line/" /etc/locale.gen
-    elif ! grep -q "^$line\$" /etc/locale.gen 2>/dev/null; then
-      echo "$line" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
-    fi
-  done
-  "${sudo_cmd[@]}" locale-gen >"$build/locale-gen.log" 2>&1 ||
-    die "locale-gen failed, see $build/locale-gen.log"
-  for loc in "${missing_locales[@]}"; do
-    have_locale "$loc" || die "the locale $loc is still missing after locale-gen (see $build/locale-gen.log)"
-  done
-fi
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
-echo "making a fresh Wine prefix in $WINEPREFIX"
-wineboot -i >"$build/wineboot.log" 2>&1 || die "wineboot could not make the prefix, see $build/wineboot.log"
-wineserver -w
+# A fresh prefix for every run: a copy of the one scripts/deps.sh booted.
+base=$build/wineprefix-base
+[ -f "$base/.booted" ] || die "no booted Wine prefix in $base (scripts/deps.sh makes it)"
+echo "making a fresh Wine prefix in $WINEPREFIX from $base"
+cp -a "$base" "$WINEPREFIX"
+rm -f "$WINEPREFIX/.booted"
 
 failed=0
 step() {

@@ -13,10 +13,17 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The step that waits longest comes first, so that it starts first.
-all: windows test-plain test-asan test-release valgrind install hylafax-server $(FUZZERS:%=fuzz-%)
-.PHONY: all windows test-plain test-asan test-release valgrind install hylafax-server \
+all: windows lintian test-plain test-asan test-release valgrind install hylafax-server $(FUZZERS:%=fuzz-%)
+.PHONY: all deps lintian windows test-plain test-asan test-release valgrind install hylafax-server \
         $(FUZZERS:%=fuzz-%) \
         build-plain build-asan build-release build-fuzz build-windows
+
+# The machine's set-up, before any other step: the packages, the locales the tests run under and a
+# booted Wine prefix (scripts/deps.sh). Every step waits for it, so that none relies on what
+# another step prepared.
+deps:
+	@$(STEP) $@ scripts/deps.sh
+build-plain build-asan build-release build-fuzz build-windows: deps
 
 # $(call configure_and_build,DIR,CMAKE OPTIONS): configures the tree DIR and builds it.
 configure_and_build = sh -c 'cmake -S . -B $(1) $(2) >/dev/null && cmake --build $(1)'

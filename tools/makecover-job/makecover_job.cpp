@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "makecover_version.h"
 #include "platform/paper_sizes.h"
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/root.h"
@@ -384,6 +385,8 @@ int CheckCodePage() {
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{"Writes and shows the job files makecover reads."};
   app.name("makecover-job");
+  app.set_version_flag("--version", "makecover-job " MAKECOVER_VERSION,
+                       "print the program's name and version and exit");
   app.require_subcommand(1);
 
   WriteOptions write;
