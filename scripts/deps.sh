@@ -18,7 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libspandsp-dev
   clang libclang-rt-14-dev tesseract-ocr valgrind hylafax-server hylafax-client dpkg-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine64 wixl msitools lintian locales man-db
+  wine wine64 wixl msitools lintian locales man-db xxd
 )
 # The locales the tests compare dates, paper sizes and code pages under.
 locales=(en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8 ja_JP.UTF-8)

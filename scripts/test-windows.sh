@@ -1,8 +1,10 @@
 #!/bin/bash
-# The Windows build and its tests under Wine: cross-builds makecover with MinGW-w64 into
-# build-win/, makes a fresh Wine prefix there, sets up the fax printer Fax1, and runs the
-# backend and label checks, the conformance probe (compared with the Linux build's, which it
-# builds in build/ when needed) and the end-to-end tests. Installs what is missing. Exits
+# The Windows builds and their tests under Wine: cross-builds makecover with MinGW-w64 into
+# build-win/cross (64-bit) and build-win/cross32 (32-bit), each with its Windows Installer
+# package, makes a fresh Wine prefix there (a copy of the one scripts/deps.sh booted), sets up
+# the fax printer Fax1, and runs the backend and label checks, the conformance probe (compared with the Linux build's, which it
+# builds in build/ when needed), the release files' checks and the end-to-end tests, the package
+# installed, used and removed among them. Prepares what is missing (scripts/deps.sh). Exits
 # non-zero on any failure, and also when a step cannot run: a tool that cannot be installed, a
 # program that was not built.
 #   scripts/test-windows.sh [--build-only]   (--build-only: install and cross-build, no tests)
@@ -34,7 +36,26 @@ cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
   -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >"$build/configure.log" 2>&1 ||
   die "the cross build could not be configured, see $build/configure.log"
 cmake --build "$cross" "${parallel[@]}" || die "the cross build failed"
+
+# The 32-bit program beside the 64-bit one. Its tests run under Wine's 32-bit side where that is
+# installed (wine32, which needs the i386 architecture); otherwise only its shipped files are
+# built, and checked from their headers.
+cross32=$build/cross32
+wine32=no
+dpkg-query -W -f='${Status}' wine32 2>/dev/null | grep -q "install ok installed" && wine32=yes
+testing32=OFF
+[ "$wine32" = yes ] && testing32=ON
+echo "cross-building the 32-bit program into $cross32"
+cmake -S "$root" -B "$cross32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON -DBUILD_TESTING=$testing32 \
+  >"$build/configure32.log" 2>&1 ||
+  die "the 32-bit cross build could not be configured, see $build/configure32.log"
+cmake --build "$cross32" "${parallel[@]}" || die "the 32-bit cross build failed"
 [[ ${1:-} == --build-only ]] && exit 0
+
+# The project's one version, as the builds made it.
+version=$(sed -n 's/^#define MAKECOVER_VERSION "\(.*\)"$/\1/p' "$cross/generated/makecover_version.h")
+[ -n "$version" ] || die "no version in $cross/generated/makecover_version.h"
 
 # The conformance probe of the Linux build, to compare the Windows lines with, and the Linux
 # programs whose pages the Windows pages are held to; built here when this script runs on its
@@ -148,7 +169,17 @@ step "narrow text as UTF-16 in other code pages" probe_languages text
 for loc in en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8 ja_JP.UTF-8; do
   step "conformance probe, dates under $loc" probe_dates "$loc"
 done
-step "end-to-end" "$root/tests/win32/e2e.sh" "$bin" "$root/build/bin"
+step "release files of the 64-bit build" "$root/tests/win32/check_release.sh" "$cross" x86_64 "$version"
+step "release files of the 32-bit build" "$root/tests/win32/check_release.sh" "$cross32" i686 "$version"
+step "end-to-end, and the Windows Installer package installed, used and removed" \
+  "$root/tests/win32/e2e.sh" "$bin" "$root/build/bin" "$cross/makecover-$version-x64.msi" "$version"
+if [ "$wine32" = yes ]; then
+  step "32-bit: printer setup" wine "$cross32/bin/setup_printer.exe" Fax1
+  step "32-bit: end-to-end, and its package installed, used and removed" \
+    "$root/tests/win32/e2e.sh" "$cross32/bin" "$root/build/bin" "$cross32/makecover-$version-x86.msi" "$version"
+else
+  echo "== 32-bit program under Wine: not run (no wine32 here); its files are checked from their headers above"
+fi
 
 wineserver -k 2>/dev/null || true
 if [ "$failed" -ne 0 ]; then

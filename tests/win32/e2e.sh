@@ -3,7 +3,11 @@
 # makecover.exe on the printer Fax1 as the fax driver starts it, then the registry values, the
 # temporary files and the spooled PostScript pages (read back with ghostscript).
 #
-#   e2e.sh BIN_DIR LINUX_BIN_DIR     (WINEPREFIX set up, setup_printer.exe already run)
+#   e2e.sh BIN_DIR LINUX_BIN_DIR [MSI VERSION]   (WINEPREFIX set up, setup_printer.exe already run)
+#
+# With MSI (the Windows Installer package of BIN_DIR's files) and its VERSION, the package is
+# also installed with msiexec /i /qn, the installed program prints a job from its own folder,
+# and msiexec /x /qn removes the package again, folder and uninstall entry.
 #
 # BIN_DIR holds makecover.exe, hold.exe, page_calls.exe, QEVAREC.DLL, QEVBREC.DLL and
 # makecover.INI; LINUX_BIN_DIR the Linux build's makecover and makecover-job, whose pages of the
@@ -375,6 +379,51 @@ for printer in $load_printers; do
   doing=$(wine reg query "$printer_key" /v DoingCP 2>/dev/null | tr -d '\r' | awk '$1 == "DoingCP" {print $3}')
   [ "$doing" = 00 ] || fail "$printer: DoingCP is '$doing', not 00"
 done
+
+# --- The Windows Installer package: installed, used, removed ------------------------------------
+if [ -n "${3:-}" ]; then
+  msi=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+  version=${4:?e2e.sh: the version of the package is missing}
+  fresh "installed from the Windows Installer package"
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  installed_entry() { # the package's uninstall key, as "reg query" names it
+    local k
+    for k in $(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -o '{[0-9A-Fa-f-]*}$'); do
+      wine reg query "$uninstall_key\\$k" /v DisplayName 2>/dev/null | tr -d '\r' |
+        grep -q 'DisplayName.* makecover$' && echo "$uninstall_key\\$k"
+    done
+  }
+  program_files=$(unix_path '%ProgramFiles%')
+  folder=$program_files/makecover
+  if ! wine msiexec /i "$(winepath -w "$msi")" /qn; then
+    fail "msiexec /i $(basename "$msi") failed"
+  else
+    for file in makecover.exe makecover.INI QEVAREC.DLL QEVBREC.DLL; do
+      cmp -s "$folder/$file" "$bin/$file" || fail "$file is not installed in $folder as built"
+    done
+    entry=$(installed_entry)
+    if [ -z "$entry" ]; then
+      fail "no uninstall entry named makecover"
+    else
+      shown=$(wine reg query "$entry" /v DisplayVersion 2>/dev/null | tr -d '\r' |
+        awk '$1 == "DisplayVersion" {print $3}')
+      [ "$shown" = "$version" ] || fail "the uninstall entry shows version '$shown', not $version"
+    fi
+    python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1 --sender-on --date-on \
+      --comment "Installed program"
+    # shellcheck disable=SC2086
+    (cd "$folder" && wine makecover.exe Fax1!$driver_a) || fail "the installed program exited $?"
+    check_printed 1
+    for page in "$temp"/CP_*.tmp1; do
+      [ -e "$page" ] || continue
+      check_page "$page" TELEFAX "Installed program"
+      check_sender_and_date "$page" a
+    done
+    wine msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x $(basename "$msi") failed"
+    [ ! -e "$folder" ] || fail "$folder is still there after msiexec /x: $(ls "$folder" | xargs)"
+    [ -z "$(installed_entry)" ] || fail "the uninstall entry is still there after msiexec /x"
+  fi
+fi
 
 if [ "$failures" -eq 0 ]; then
   echo "windows e2e: all checks passed"
