@@ -58,6 +58,13 @@ install: build-plain
 hylafax-server: install
 	@$(STEP) $@ tests/hylafax/server_test.sh build
 
+# The Debian package of the optimised build (packaging/debian/build-deb.sh), held to lintian: no
+# error and no warning (the static copies of the libraries named in Built-Using are the
+# package's documented overrides).
+lintian: build-release
+	@$(STEP) $@ sh -c 'deb=$$(packaging/debian/build-deb.sh build-release) && \
+	  lintian --fail-on error,warning --pedantic "$$deb"'
+
 # A full job of the plain build in every page format under valgrind's memcheck.
 valgrind: build-plain
 	@$(STEP) $@ scripts/valgrind.sh build

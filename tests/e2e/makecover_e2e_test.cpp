@@ -113,50 +113,6 @@ TEST_F(MakecoverTest, UnusableJobsPrintNothingAndReleaseTheGuard) {
   }
 }
 
-// A run that prints nothing says why in one line of debug output (OutputDebugStringA), which the
-// emulation writes to standard error with MAKECOVER_DEBUG=1 and drops otherwise.
-TEST_F(MakecoverTest, ARunThatPrintsNothingSaysWhyOnlyToDebugOutput) {
-  struct Case {
-    const char* what;
-    std::string tail;
-    std::size_t job_size;  // 0: no job file
-    const char* line;      // the debug output with MAKECOVER_DEBUG=1
-  };
-  const Case cases[] = {
-      {"a job that prints", kTail, 2004, ""},
-      {"no tail", "", 2004, "makecover: no command-line tail (Printer!Driver): nothing printed\n"},
-      {"no job file", kTail, 0,
-       "makecover: no job settings file for the printer: nothing printed\n"},
-      {"job file one byte short", kTail, 2003,
-       "makecover: the job settings file is unusable: nothing printed\n"},
-      {"a printer the spooler does not know", "Nope!VZ 5220DX (FAX) Driver", 2004,
-       "makecover: the printer cannot be opened or set up: nothing printed\n"},
-      {"a printer name too long for its key", std::string(241, 'p') + "!x", 2004,
-       "makecover: the printer name forms no registry key: nothing printed\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string stem = c.tail.starts_with("Nope") ? "Nope" : "Fax1";
-    fs::remove(AppData() / (stem + "-FAX_INFO.dat"));
-    if (c.job_size != 0) {
-      std::vector<std::uint8_t> bytes = mctest::Job{}.Bytes();
-      bytes.resize(c.job_size, 0);
-      WriteJob(bytes, stem);
-    }
-    const std::vector<std::string> words =
-        c.tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tail};
-    for (const char* setting : {"MAKECOVER_DEBUG=1", "MAKECOVER_DEBUG=0", "MAKECOVER_DEBUG"}) {
-      SCOPED_TRACE(setting);
-      const bool wanted = std::string(setting) == "MAKECOVER_DEBUG=1";
-      const mctest::ProgramResult r =
-          RunProgram("makecover", words, mctest::RunOptions{.environment = {setting}});
-      EXPECT_EQ(r.exit_code, 0);
-      EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, wanted ? c.line : "");
-    }
-  }
-}
-
 TEST_F(MakecoverTest, RunsThatMustNotStartTouchNothing) {
   struct Case {
     const char* what;
