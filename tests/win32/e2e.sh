@@ -215,6 +215,19 @@ rc=$?
 [ "$(reg_value CurrentCoverPageFilesName)" = 4142 ] || fail "CurrentCoverPageFilesName changed"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
 
+# A run that prints nothing says why in one line of debug output, which Wine shows on its
+# debugstr channel: the Windows backend sends it through the real OutputDebugStringA.
+debug_line() { # the debug output of a run with the tail $1
+  # shellcheck disable=SC2086
+  (cd "$bin" && WINEDEBUG=-all,+debugstr wine makecover.exe $1 2>&1 >/dev/null) | tr -d '\r' |
+    sed -n 's/^.*:debugstr:OutputDebugStringA "\(.*\)\\n"$/\1/p'
+}
+fresh "debug output of runs that print nothing"
+[ "$(debug_line "")" = "makecover: no command-line tail (Printer!Driver): nothing printed" ] ||
+  fail "an empty tail's debug output is '$(debug_line "")'"
+[ "$(debug_line "Fax1!$driver_a")" = "makecover: no job settings file for the printer: nothing printed" ] ||
+  fail "a missing job file's debug output is '$(debug_line "Fax1!$driver_a")'"
+
 # The lock is named after the key as the registry folds it (letters above ASCII too, in the
 # system code page) and after the user, not the session: a run held under another spelling of the
 # printer's key is a run under way for this one.
