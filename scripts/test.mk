@@ -24,6 +24,8 @@ all: windows lintian test-plain test-asan test-release valgrind install hylafax-
 deps:
 	@$(STEP) $@ scripts/deps.sh
 build-plain build-asan build-release build-fuzz build-windows: deps
+windows lintian test-plain test-asan test-release valgrind install hylafax-server \
+  $(FUZZERS:%=fuzz-%): deps
 
 # $(call configure_and_build,DIR,CMAKE OPTIONS): configures the tree DIR and builds it.
 configure_and_build = sh -c 'cmake -S . -B $(1) $(2) >/dev/null && cmake --build $(1)'
