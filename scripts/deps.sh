@@ -5,8 +5,10 @@
 # run under, and a Wine prefix that has booted once (build-win/wineprefix-base, which
 # scripts/test-windows.sh copies into a fresh prefix for each run). Does only what is missing:
 # on a machine where everything is ready it changes nothing.
-# Usage: scripts/deps.sh [--windows]   (--windows is accepted for older callers: everything is
-# always prepared)
+# Usage: scripts/deps.sh [--linux-only]
+#   --linux-only: only what the Linux build and its programs need (the demo, the gallery): no
+#   Wine, no prefix, no 32-bit compiler, no packaging tools. (--windows, the former way to ask for
+#   Wine, is accepted and changes nothing: everything is prepared unless --linux-only is given.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -17,9 +19,13 @@ packages=(
   libtiff-dev libtiff-tools libpng-dev imagemagick python3 file poppler-utils ghostscript
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libspandsp-dev
   clang libclang-rt-14-dev tesseract-ocr valgrind hylafax-server hylafax-client dpkg-dev
-  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine64 wixl msitools lintian locales man-db xxd
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 locales man-db
 )
+linux_only=0
+[[ "${1:-}" == "--linux-only" ]] && linux_only=1
+if ((!linux_only)); then
+  packages+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine64 wixl msitools lintian xxd)
+fi
 # The locales the tests compare dates, paper sizes and code pages under.
 locales=(en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8 ja_JP.UTF-8)
 
@@ -80,7 +86,7 @@ fi
 # nothing in its log when Wine's messages are off): it is tried twice, each attempt with Wine's
 # messages on and its own log kept in build-win/.
 base=$root/build-win/wineprefix-base
-if [[ ! -f $base/.booted ]]; then
+if ((!linux_only)) && [[ ! -f $base/.booted ]]; then
   mkdir -p "$root/build-win"
   rm -rf "$base"
   booted=0
