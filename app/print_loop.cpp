@@ -98,10 +98,10 @@ void CompletePaper(const JobSettings& settings, const DevModeFields& merged, Pag
 bool PrintPage(plat::HDC dc, plat::DOCINFOA* doc_info, const CoverRun& run,
                const PageMetrics& metrics, ReceiverPage receivers) {
   OutputFileName name = MakeOutputFileName(run.program_key);
-  if (!name) return false;
   // An empty name (the system made none) or one that leaves no room for the "1" is no name.
-  if (name[0] == '\0' || !mc::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
-    ClearCoverPageFileName(run.program_key);
+  if (!name || name[0] == '\0' || !mc::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
+    if (name) ClearCoverPageFileName(run.program_key);
+    plat::OutputDebugStringA("makecover: no temporary file name for a page: printing stopped\n");
     return false;
   }
   doc_info->lpszOutput = name.get();
@@ -149,21 +149,30 @@ bool StandardPaperDimensions(short paper_size, short* width, short* length) {
 
 void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
                     const PageMetrics& metrics, ReceiverPage receivers) {
-  plat::StartDocA(dc, &doc_info);
+  const bool started = plat::StartDocA(dc, &doc_info) > 0;
   plat::StartPage(dc);
   RenderCoverPage(dc, run, metrics, receivers);
   plat::EndPage(dc);
-  plat::EndDoc(dc);
+  if (plat::EndDoc(dc) <= 0 || !started) {
+    plat::OutputDebugStringA("makecover: a page could not be printed\n");
+  }
 }
 
 void RunPrintLoop(const CoverRun& run) {
   const std::optional<PageSetUp> setup = SetUpPrinter(run);
-  if (!setup) return;
+  if (!setup) {
+    plat::OutputDebugStringA(
+        "makecover: the printer cannot be opened or set up: nothing printed\n");
+    return;
+  }
 
   DcHandle dc(
       plat::CreateDCA("WINSPOOL", run.printer_name.c_str(), nullptr,
                       reinterpret_cast<const plat::DEVMODEA*>(setup->printer_settings.get())));
-  if (dc.get() == nullptr) return;
+  if (dc.get() == nullptr) {
+    plat::OutputDebugStringA("makecover: no device context for the printer: nothing printed\n");
+    return;
+  }
 
   plat::DOCINFOA doc_info{};
   doc_info.cbSize = sizeof(plat::DOCINFOA);

@@ -32,22 +32,49 @@ bool FormLayoutTemplate(plat::HINSTANCE instance, char (&template_path)[plat::MA
 // receiver list is the printer's file.
 void PrintJob(CoverRun& run) {
   AppDataPath path = {};
-  if (!AppDataFilePath(run.printer_name, kJobSettingsSuffix, path)) return;
   plat::DWORD size = 0;
-  HeapBlock file = LoadWholeFile(path, kJobSettingsSize, &size);
-  if (!file || !JobSettingsUsable(std::span<const std::uint8_t>(file.get(), size))) return;
+  HeapBlock file;
+  if (AppDataFilePath(run.printer_name, kJobSettingsSuffix, path)) {
+    file = LoadWholeFile(path, kJobSettingsSize, &size);
+  }
+  if (!file) {
+    plat::OutputDebugStringA("makecover: no job settings file for the printer: nothing printed\n");
+    return;
+  }
+  if (!JobSettingsUsable(std::span<const std::uint8_t>(file.get(), size))) {
+    plat::OutputDebugStringA("makecover: the job settings file is unusable: nothing printed\n");
+    return;
+  }
   run.job = JobRecord(std::span<const std::uint8_t, kJobSettingsSize>(file.get(), size));
   run.receivers = std::make_unique<ReceiverFile>(run.printer_name);
   RunPrintLoop(run);
 }
 
+// Whether the layout template can be read: a profile without a section is a missing or empty
+// file, whose every value is the default. (The buffer holds more than one name's start: a list
+// cut short counts its size less two, which a two-byte buffer would make 0.)
+bool LayoutTemplateFound(const char* template_path) {
+  char sections[64] = {};
+  return plat::GetPrivateProfileStringA(nullptr, nullptr, "", sections, sizeof sections,
+                                        template_path) != 0;
+}
+
 }  // namespace
 
 int RunStartUp(plat::HINSTANCE instance, char* tail) {
-  if (tail == nullptr || tail[0] == '\0') return 0;
+  // A program without a window reports why a run printed nothing, or less than asked, only to
+  // a debugger's debug output: one line each, through OutputDebugStringA.
+  if (tail == nullptr || tail[0] == '\0') {
+    plat::OutputDebugStringA("makecover: no command-line tail (Printer!Driver): nothing printed\n");
+    return 0;
+  }
 
   CoverRun run;
-  if (!FormLayoutTemplate(instance, run.template_path)) return 0;
+  if (!FormLayoutTemplate(instance, run.template_path)) {
+    plat::OutputDebugStringA(
+        "makecover: the program's path forms no template path: nothing printed\n");
+    return 0;
+  }
 
   char driver_name[kDriverNameSize];
   DriverNameFromTail(tail, driver_name);  // a cut name can equal no row: "QEVB" either way
@@ -55,13 +82,29 @@ int RunStartUp(plat::HINSTANCE instance, char* tail) {
   LabelLibraryFileName(driver_name, label_library_name);
 
   run.printer_name = PrinterNameFromTail(tail);
-  if (!FormProgramKey(run.printer_name, run.program_key)) return 0;
+  if (!FormProgramKey(run.printer_name, run.program_key)) {
+    plat::OutputDebugStringA(
+        "makecover: the printer name forms no registry key: nothing printed\n");
+    return 0;
+  }
 
   RunGuard guard(run.program_key);
-  if (!guard.Take()) return 0;
+  if (!guard.Take()) {
+    plat::OutputDebugStringA(
+        "makecover: the run guard is taken by another run, or the registry cannot hold it: "
+        "nothing printed\n");
+    return 0;
+  }
 
   ClearCoverPageFileName(run.program_key);
   run.labels = plat::LoadLibraryA(label_library_name);
+  if (run.labels == nullptr) {
+    plat::OutputDebugStringA("makecover: the label library is missing: the labels are left out\n");
+  }
+  if (!LayoutTemplateFound(run.template_path)) {
+    plat::OutputDebugStringA(
+        "makecover: the layout template is missing: every value is its default\n");
+  }
 
   PrintJob(run);
 

@@ -25,6 +25,7 @@
   /* Errors */                                                                                   \
   X(DWORD, GetLastError, (), (), ERROR_NOT_ENOUGH_MEMORY)                                        \
   X(void, SetLastError, (DWORD error), (error), void())                                          \
+  X(void, OutputDebugStringA, (LPCSTR text), (text), void())                                     \
   /* Modules and resources */                                                                    \
   X(DWORD, GetModuleFileNameA, (HMODULE module, LPSTR filename, DWORD size),                     \
     (module, filename, size), 0)                                                                 \

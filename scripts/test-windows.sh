@@ -1,8 +1,10 @@
 #!/bin/bash
-# The Windows build and its tests under Wine: cross-builds makecover with MinGW-w64 into
-# build-win/, makes a fresh Wine prefix there, sets up the fax printer Fax1, and runs the
-# backend and label checks, the conformance probe (compared with the Linux build's, which it
-# builds in build/ when needed) and the end-to-end tests. Installs what is missing. Exits
+# The Windows builds and their tests under Wine: cross-builds makecover with MinGW-w64 into
+# build-win/cross (64-bit) and build-win/cross32 (32-bit), each with its Windows Installer
+# package, makes a fresh Wine prefix there (a copy of the one scripts/deps.sh booted), sets up
+# the fax printer Fax1, and runs the backend and label checks, the conformance probe (compared with the Linux build's, which it
+# builds in build/ when needed), the release files' checks and the end-to-end tests, the package
+# installed, used and removed among them. Prepares what is missing (scripts/deps.sh). Exits
 # non-zero on any failure, and also when a step cannot run: a tool that cannot be installed, a
 # program that was not built.
 #   scripts/test-windows.sh [--build-only]   (--build-only: install and cross-build, no tests)
@@ -20,37 +22,40 @@ die() {
   exit 1
 }
 
-# command -> the Debian package that brings it
-declare -A package_of=(
-  [x86_64-w64-mingw32-g++-posix]=g++-mingw-w64-x86-64
-  [wine]=wine [wineboot]=wine [wineserver]=wine [winepath]=wine
-  [gs]=ghostscript [python3]=python3 [locale-gen]=locales
-)
-missing_commands() {
-  local c
-  for c in "${!package_of[@]}"; do command -v "$c" >/dev/null || echo "$c"; done
-}
-need=()
-for c in $(missing_commands); do need+=("${package_of[$c]}"); done
-if [ ${#need[@]} -gt 0 ]; then
-  [[ " ${need[*]} " == *" wine "* ]] && need+=(wine64)
-  mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
-  echo "installing ${need[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  { "${sudo_cmd[@]}" apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${need[@]}"; } \
-    >"$build/apt.log" 2>&1 || die "could not install ${need[*]} (apt-get failed, see $build/apt.log)"
-fi
-still_missing=$(missing_commands | tr '\n' ' ')
-[ -z "$still_missing" ] || die "missing after installing: $still_missing(see $build/apt.log)"
+# What the build and the tests need (MinGW-w64, Wine and a prefix that has booted, ghostscript,
+# the locales): prepared by scripts/deps.sh, which ./scripts/test.sh runs before every step; run
+# here too, so that this script alone works (on a prepared machine it changes nothing).
+"$root/scripts/deps.sh" || die "scripts/deps.sh could not prepare the machine"
+for c in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine wineserver winepath gs \
+  python3 wixl; do
+  command -v "$c" >/dev/null || die "$c is missing after scripts/deps.sh"
+done
 
 echo "cross-building into $cross"
 cmake -S "$root" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON >"$build/configure.log" 2>&1 ||
   die "the cross build could not be configured, see $build/configure.log"
 cmake --build "$cross" "${parallel[@]}" || die "the cross build failed"
+
+# The 32-bit program beside the 64-bit one. Its tests run under Wine's 32-bit side where that is
+# installed (wine32, which needs the i386 architecture); otherwise only its shipped files are
+# built, and checked from their headers.
+cross32=$build/cross32
+wine32=no
+dpkg-query -W -f='${Status}' wine32 2>/dev/null | grep -q "install ok installed" && wine32=yes
+testing32=OFF
+[ "$wine32" = yes ] && testing32=ON
+echo "cross-building the 32-bit program into $cross32"
+cmake -S "$root" -B "$cross32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DMAKECOVER_WERROR=ON -DBUILD_TESTING=$testing32 \
+  >"$build/configure32.log" 2>&1 ||
+  die "the 32-bit cross build could not be configured, see $build/configure32.log"
+cmake --build "$cross32" "${parallel[@]}" || die "the 32-bit cross build failed"
 [[ ${1:-} == --build-only ]] && exit 0
+
+# The project's one version, as the builds made it.
+version=$(sed -n 's/^#define MAKECOVER_VERSION "\(.*\)"$/\1/p' "$cross/generated/makecover_version.h")
+[ -n "$version" ] || die "no version in $cross/generated/makecover_version.h"
 
 # The conformance probe of the Linux build, to compare the Windows lines with, and the Linux
 # programs whose pages the Windows pages are held to; built here when this script runs on its
@@ -65,39 +70,19 @@ cmake --build "$root/build" --target probe mc_labels makecover makecover-job "${
 [ -x "$native_probe" ] || die "the Linux probe is not at $native_probe after its build"
 
 # The locales the date and time formats are compared under (Wine takes its locale from LC_ALL),
-# each with the ANSI code page Windows has for it; generated here when the system lacks them.
+# each with the ANSI code page Windows has for it; scripts/deps.sh generated them.
 declare -A code_page_of=([en_US.UTF-8]=1252 [en_GB.UTF-8]=1252 [de_DE.UTF-8]=1252 [ja_JP.UTF-8]=932)
-have_locale() { # en_US.UTF-8 is listed as en_US.utf8
-  locale -a 2>/dev/null | grep -qix "${1%%.*}[.]utf-\?8"
-}
-missing_locales=()
-for loc in "${!code_page_of[@]}"; do have_locale "$loc" || missing_locales+=("$loc"); done
-if [ ${#missing_locales[@]} -gt 0 ]; then
-  echo "generating the locales ${missing_locales[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  for loc in "${missing_locales[@]}"; do
-    line="$loc UTF-8"
-    if grep -q "^# *$line\$" /etc/locale.gen 2>/dev/null; then
-      "${sudo_cmd[@]}" sed -i "s/^# *$line\$/$line/" /etc/locale.gen
-    elif ! grep -q "^$line\$" /etc/locale.gen 2>/dev/null; then
-      echo "$line" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
-    fi
-  done
-  "${sudo_cmd[@]}" locale-gen >"$build/locale-gen.log" 2>&1 ||
-    die "locale-gen failed, see $build/locale-gen.log"
-  for loc in "${missing_locales[@]}"; do
-    have_locale "$loc" || die "the locale $loc is still missing after locale-gen (see $build/locale-gen.log)"
-  done
-fi
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
-echo "making a fresh Wine prefix in $WINEPREFIX"
-wineboot -i >"$build/wineboot.log" 2>&1 || die "wineboot could not make the prefix, see $build/wineboot.log"
-wineserver -w
+# A fresh prefix for every run: a copy of the one scripts/deps.sh booted.
+base=$build/wineprefix-base
+[ -f "$base/.booted" ] || die "no booted Wine prefix in $base (scripts/deps.sh makes it)"
+echo "making a fresh Wine prefix in $WINEPREFIX from $base"
+cp -a "$base" "$WINEPREFIX"
+rm -f "$WINEPREFIX/.booted"
 
 failed=0
 step() {
@@ -184,7 +169,17 @@ step "narrow text as UTF-16 in other code pages" probe_languages text
 for loc in en_US.UTF-8 en_GB.UTF-8 de_DE.UTF-8 ja_JP.UTF-8; do
   step "conformance probe, dates under $loc" probe_dates "$loc"
 done
-step "end-to-end" "$root/tests/win32/e2e.sh" "$bin" "$root/build/bin"
+step "release files of the 64-bit build" "$root/tests/win32/check_release.sh" "$cross" x86_64 "$version"
+step "release files of the 32-bit build" "$root/tests/win32/check_release.sh" "$cross32" i686 "$version"
+step "end-to-end, and the Windows Installer package installed, used and removed" \
+  "$root/tests/win32/e2e.sh" "$bin" "$root/build/bin" "$cross/makecover-$version-x64.msi" "$version"
+if [ "$wine32" = yes ]; then
+  step "32-bit: printer setup" wine "$cross32/bin/setup_printer.exe" Fax1
+  step "32-bit: end-to-end, and its package installed, used and removed" \
+    "$root/tests/win32/e2e.sh" "$cross32/bin" "$root/build/bin" "$cross32/makecover-$version-x86.msi" "$version"
+else
+  echo "== 32-bit program under Wine: not run (no wine32 here); its files are checked from their headers above"
+fi
 
 wineserver -k 2>/dev/null || true
 if [ "$failed" -ne 0 ]; then

@@ -13,11 +13,21 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The step that waits longest comes first, so that it starts first.
-all: windows test-plain test-asan test-release valgrind install hylafax-server $(FUZZERS:%=fuzz-%) \
-     format
-.PHONY: all windows test-plain test-asan test-release valgrind install hylafax-server format \
+all: windows lintian test-plain test-asan test-release valgrind install hylafax-server \
+     $(FUZZERS:%=fuzz-%) format
+.PHONY: all deps lintian windows test-plain test-asan test-release valgrind install hylafax-server \
+        format \
         $(FUZZERS:%=fuzz-%) \
         build-plain build-asan build-release build-fuzz build-windows
+
+# The machine's set-up, before any other step: the packages, the locales the tests run under and a
+# booted Wine prefix (scripts/deps.sh). Every step waits for it, so that none relies on what
+# another step prepared.
+deps:
+	@$(STEP) $@ scripts/deps.sh
+build-plain build-asan build-release build-fuzz build-windows: deps
+windows lintian format test-plain test-asan test-release valgrind install hylafax-server \
+  $(FUZZERS:%=fuzz-%): deps
 
 # $(call configure_and_build,DIR,CMAKE OPTIONS): configures the tree DIR and builds it.
 configure_and_build = sh -c 'cmake -S . -B $(1) $(2) >/dev/null && cmake --build $(1)'
@@ -51,6 +61,13 @@ install: build-plain
 	@$(STEP) $@ tests/install/install_test.sh build
 hylafax-server: install
 	@$(STEP) $@ tests/hylafax/server_test.sh build
+
+# The Debian package of the optimised build (packaging/debian/build-deb.sh), held to lintian: no
+# error and no warning (the static copies of the libraries named in Built-Using are the
+# package's documented overrides).
+lintian: build-release
+	@$(STEP) $@ sh -c 'deb=$$(packaging/debian/build-deb.sh build-release) && \
+	  lintian --fail-on error,warning --pedantic "$$deb"'
 
 # A full job of the plain build in every page format under valgrind's memcheck.
 valgrind: build-plain

@@ -11,6 +11,7 @@
 #include "platform/posix/gdi32/gdi_text.h"
 #include "platform/posix/gdi32/print_dc.h"
 #include "platform/posix/kernel32/date_time.h"
+#include "platform/posix/kernel32/debug_output.h"
 #include "platform/posix/kernel32/files.h"
 #include "platform/posix/kernel32/heap.h"
 #include "platform/posix/kernel32/module.h"

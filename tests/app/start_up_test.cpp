@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/program_key.h"
@@ -171,6 +172,86 @@ TEST_F(StartUpTest, TheLabelLibraryIsFreedWhenNothingPrintsOrItDidNotLoad) {
     EXPECT_EQ(labels.order, (job_missing ? std::vector<std::string>{"load", "free"}
                                          : std::vector<std::string>{"load", "page", "free"}));
     EXPECT_EQ(GuardByte(), 0);
+  }
+}
+
+// Notes the run's debug output; the program's path is in the test's root, beside the shipped
+// template unless the test takes it away.
+struct Traced : Labels {
+  Traced(plat::Platform& base, fs::path program) : Labels(base), program_path(std::move(program)) {}
+  fs::path program_path;
+  bool no_temp_names = false;
+  bool page_fails = false;
+  std::vector<std::string> lines;
+
+  void OutputDebugStringA(plat::LPCSTR text) override { lines.emplace_back(text); }
+  plat::DWORD GetModuleFileNameA(plat::HMODULE m, plat::LPSTR n, plat::DWORD s) override {
+    if (module_name_cut) return Labels::GetModuleFileNameA(m, n, s);
+    const std::string path = program_path.string();
+    std::strncpy(n, path.c_str(), s);
+    return static_cast<plat::DWORD>(path.size());
+  }
+  plat::UINT GetTempFileNameA(plat::LPCSTR p, plat::LPCSTR x, plat::UINT u,
+                              plat::LPSTR n) override {
+    if (no_temp_names) return 0;
+    return Labels::GetTempFileNameA(p, x, u, n);
+  }
+  int EndDoc(plat::HDC dc) override {
+    const int result = Labels::EndDoc(dc);
+    return page_fails ? 0 : result;
+  }
+};
+
+TEST_F(StartUpTest, EachReasonForPrintingLessSendsOneDebugLine) {
+  const fs::path program = root_ / "Program" / "makecover";
+  fs::create_directories(program.parent_path());
+  const char* bin = std::getenv("MAKECOVER_BIN");
+  ASSERT_NE(bin, nullptr);
+  fs::copy_file(fs::path(bin) / "makecover.INI", program.parent_path() / "makecover.INI");
+  struct Case {
+    const char* what;
+    void (*set)(Traced&);
+    std::vector<std::string> lines;
+    int pages;
+  };
+  const Case cases[] = {
+      {"nothing fails", [](Traced&) {}, {}, 1},
+      {"the program's path is cut short",
+       [](Traced& t) { t.module_name_cut = true; },
+       {"makecover: the program's path forms no template path: nothing printed\n"},
+       0},
+      {"the guard byte cannot be read",
+       [](Traced& t) { t.no_small_blocks = true; },
+       {"makecover: the run guard is taken by another run, or the registry cannot hold it: "
+        "nothing printed\n"},
+       0},
+      {"the label library does not load",
+       [](Traced& t) { t.load_fails = true; },
+       {"makecover: the label library is missing: the labels are left out\n"},
+       1},
+      {"the template is missing",
+       [](Traced& t) { t.program_path = t.program_path.parent_path() / "renamed"; },
+       {"makecover: the layout template is missing: every value is its default\n"},
+       1},
+      {"no temporary name",
+       [](Traced& t) { t.no_temp_names = true; },
+       {"makecover: no temporary file name for a page: printing stopped\n"},
+       0},
+      {"the page fails",
+       [](Traced& t) { t.page_fails = true; },
+       {"makecover: a page could not be printed\n"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Traced traced(plat::DefaultPlatform(), program);
+    c.set(traced);
+    EXPECT_EQ(Run(traced), 0);
+    EXPECT_EQ(traced.lines, c.lines);
+    EXPECT_EQ(traced.pages, c.pages);
+    if (fs::exists(root_ / "registry.sqlite3")) {
+      EXPECT_EQ(GuardByte(), 0);
+    }
   }
 }
 

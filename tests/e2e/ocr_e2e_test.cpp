@@ -44,7 +44,12 @@ TEST(OcrE2e, ThePageReadsBackWithEveryBlock) {
 
   const std::vector<fs::path> pages = mctest::FilesEndingWith(root / "Temp", ".tmp1");
   ASSERT_EQ(pages.size(), 1u);
-  const mctest::ProgramResult ocr = mctest::RunProgram(kTesseract, {pages[0].string(), "-"});
+  // One thread: tesseract's OpenMP threads, each spinning for the others, take minutes on a
+  // machine whose every core is busy (as when the test steps run at once).
+  mctest::RunOptions one_thread;
+  one_thread.environment = {"OMP_THREAD_LIMIT=1"};
+  const mctest::ProgramResult ocr =
+      mctest::RunProgram(kTesseract, {pages[0].string(), "-"}, one_thread);
   ASSERT_EQ(ocr.exit_code, 0) << ocr.err;
   for (const char* expected :
        {"TELEFAX", "Please find the quotation attached.", "Name: Charles Babbage",

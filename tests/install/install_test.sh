@@ -20,8 +20,8 @@ DESTDIR=$work/dest cmake --install "$build" --prefix /usr >"$work/install.log" |
 prefix=$work/dest/usr
 for file in bin/makecover bin/makecover-faxcover bin/makecover-job bin/makecover-reg \
   share/makecover/makecover.INI share/makecover/QEVAREC.DLL share/makecover/QEVBREC.DLL \
-  share/man/man1/makecover.1 share/man/man1/makecover-faxcover.1 \
-  share/man/man1/makecover-job.1 share/man/man1/makecover-reg.1; do
+  share/man/man1/makecover.1.gz share/man/man1/makecover-faxcover.1.gz \
+  share/man/man1/makecover-job.1.gz share/man/man1/makecover-reg.1.gz; do
   [[ -f $prefix/$file ]] || fail "$file is not installed"
 done
 [[ ! -e $prefix/bin/makecover.INI ]] || fail "the template is installed beside the programs"
@@ -48,8 +48,16 @@ page_file=$(ls "$MAKECOVER_ROOT"/Temp/*.tmp1 2>/dev/null | head -1)
 grep -q '"text":"TELEFAX"' "$page_file" || fail "the installed makecover lacks the template"
 grep -q '"text":"  Name: Bob"' "$page_file" || fail "the installed makecover lacks the labels"
 
-for page in "$prefix"/share/man/man1/*.1; do
+version=$(sed -n 's/^#define MAKECOVER_VERSION "\(.*\)"$/\1/p' "$build/generated/makecover_version.h")
+for page in "$prefix"/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
+  # The page's footer names the project's version.
+  zcat "$page" | head -1 | grep -qF "\"makecover $version\"" ||
+    fail "$(basename "$page") does not name makecover $version"
+done
+for program in makecover-faxcover makecover-job makecover-reg; do
+  [[ $("$prefix/bin/$program" --version) == "$program $version" ]] ||
+    fail "the installed $program --version does not say $version"
 done
 echo "install test: cmake --install into a DESTDIR gives programs that find their template and labels"

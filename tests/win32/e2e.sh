@@ -3,7 +3,11 @@
 # makecover.exe on the printer Fax1 as the fax driver starts it, then the registry values, the
 # temporary files and the spooled PostScript pages (read back with ghostscript).
 #
-#   e2e.sh BIN_DIR LINUX_BIN_DIR     (WINEPREFIX set up, setup_printer.exe already run)
+#   e2e.sh BIN_DIR LINUX_BIN_DIR [MSI VERSION]   (WINEPREFIX set up, setup_printer.exe already run)
+#
+# With MSI (the Windows Installer package of BIN_DIR's files) and its VERSION, the package is
+# also installed with msiexec /i /qn, the installed program prints a job from its own folder,
+# and msiexec /x /qn removes the package again, folder and uninstall entry.
 #
 # BIN_DIR holds makecover.exe, hold.exe, page_calls.exe, QEVAREC.DLL, QEVBREC.DLL and
 # makecover.INI; LINUX_BIN_DIR the Linux build's makecover and makecover-job, whose pages of the
@@ -211,6 +215,19 @@ rc=$?
 [ "$(reg_value CurrentCoverPageFilesName)" = 4142 ] || fail "CurrentCoverPageFilesName changed"
 [ "$(count 'CP_*')" -eq 0 ] || fail "temporary files were made"
 
+# A run that prints nothing says why in one line of debug output, which Wine shows on its
+# debugstr channel: the Windows backend sends it through the real OutputDebugStringA.
+debug_line() { # the debug output of a run with the tail $1
+  # shellcheck disable=SC2086
+  (cd "$bin" && WINEDEBUG=-all,+debugstr wine makecover.exe $1 2>&1 >/dev/null) | tr -d '\r' |
+    sed -n 's/^.*:debugstr:OutputDebugStringA "\(.*\)\\n"$/\1/p'
+}
+fresh "debug output of runs that print nothing"
+[ "$(debug_line "")" = "makecover: no command-line tail (Printer!Driver): nothing printed" ] ||
+  fail "an empty tail's debug output is '$(debug_line "")'"
+[ "$(debug_line "Fax1!$driver_a")" = "makecover: no job settings file for the printer: nothing printed" ] ||
+  fail "a missing job file's debug output is '$(debug_line "Fax1!$driver_a")'"
+
 # The lock is named after the key as the registry folds it (letters above ASCII too, in the
 # system code page) and after the user, not the session: a run held under another spelling of the
 # printer's key is a run under way for this one.
@@ -375,6 +392,51 @@ for printer in $load_printers; do
   doing=$(wine reg query "$printer_key" /v DoingCP 2>/dev/null | tr -d '\r' | awk '$1 == "DoingCP" {print $3}')
   [ "$doing" = 00 ] || fail "$printer: DoingCP is '$doing', not 00"
 done
+
+# --- The Windows Installer package: installed, used, removed ------------------------------------
+if [ -n "${3:-}" ]; then
+  msi=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+  version=${4:?e2e.sh: the version of the package is missing}
+  fresh "installed from the Windows Installer package"
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  installed_entry() { # the package's uninstall key, as "reg query" names it
+    local k
+    for k in $(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -o '{[0-9A-Fa-f-]*}$'); do
+      wine reg query "$uninstall_key\\$k" /v DisplayName 2>/dev/null | tr -d '\r' |
+        grep -q 'DisplayName.* makecover$' && echo "$uninstall_key\\$k"
+    done
+  }
+  program_files=$(unix_path '%ProgramFiles%')
+  folder=$program_files/makecover
+  if ! wine msiexec /i "$(winepath -w "$msi")" /qn; then
+    fail "msiexec /i $(basename "$msi") failed"
+  else
+    for file in makecover.exe makecover.INI QEVAREC.DLL QEVBREC.DLL; do
+      cmp -s "$folder/$file" "$bin/$file" || fail "$file is not installed in $folder as built"
+    done
+    entry=$(installed_entry)
+    if [ -z "$entry" ]; then
+      fail "no uninstall entry named makecover"
+    else
+      shown=$(wine reg query "$entry" /v DisplayVersion 2>/dev/null | tr -d '\r' |
+        awk '$1 == "DisplayVersion" {print $3}')
+      [ "$shown" = "$version" ] || fail "the uninstall entry shows version '$shown', not $version"
+    fi
+    python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1 --sender-on --date-on \
+      --comment "Installed program"
+    # shellcheck disable=SC2086
+    (cd "$folder" && wine makecover.exe Fax1!$driver_a) || fail "the installed program exited $?"
+    check_printed 1
+    for page in "$temp"/CP_*.tmp1; do
+      [ -e "$page" ] || continue
+      check_page "$page" TELEFAX "Installed program"
+      check_sender_and_date "$page" a
+    done
+    wine msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x $(basename "$msi") failed"
+    [ ! -e "$folder" ] || fail "$folder is still there after msiexec /x: $(ls "$folder" | xargs)"
+    [ -z "$(installed_entry)" ] || fail "the uninstall entry is still there after msiexec /x"
+  fi
+fi
 
 if [ "$failures" -eq 0 ]; then
   echo "windows e2e: all checks passed"

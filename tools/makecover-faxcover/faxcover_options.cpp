@@ -71,6 +71,10 @@ bool ParseFaxcoverOptions(std::span<const std::string_view> args, FaxcoverOption
       options.help = true;
       continue;
     }
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
     if (arg.size() > 2 && arg.starts_with("--")) {
       const std::string_view body = arg.substr(2);
       const std::size_t eq = body.find('=');
@@ -130,6 +134,7 @@ Our own:
   --logo FILE      a BMP logo
   --labels QEVA|QEVB  the label library
   --help           this text
+  --version        the program's name and version
 Settings: $XDG_CONFIG_HOME/makecover/faxcover.ini, else /etc/makecover/faxcover.ini
 (Style=, Logo=, Labels=). Exit 2 on bad input, with one line on standard error.
 )";

@@ -38,6 +38,7 @@ struct FaxcoverOptions {
   std::optional<std::string> logo;           // --logo
   std::optional<std::string> labels;         // --labels
   bool help = false;                         // --help, -h
+  bool version = false;                      // --version
 };
 
 // Splits `args` (the arguments after the program's name). False, with a one-line reason in

@@ -30,6 +30,7 @@
 
 #include "app/driver_model_table.h"
 #include "app/print_loop.h"
+#include "makecover_version.h"
 #include "platform/platform.h"
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/removed_on_signal.h"
@@ -170,6 +171,10 @@ Refusal Run(std::span<const std::string_view> args) {
   if (!mc::tools::ParseFaxcoverOptions(args, options, error)) return {kExitBadInput, error};
   if (options.help) {
     std::cout << mc::tools::FaxcoverUsage() << std::flush;
+    return {};
+  }
+  if (options.version) {
+    std::cout << "makecover-faxcover " MAKECOVER_VERSION "\n" << std::flush;
     return {};
   }
   std::string format;

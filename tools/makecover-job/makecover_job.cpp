@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/paper_sizes.h"
+#include "makecover_version.h"
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/code_page.h"
@@ -383,6 +384,8 @@ int CheckCodePage() {
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{"Writes and shows the job files makecover reads."};
   app.name("makecover-job");
+  app.set_version_flag("--version", "makecover-job " MAKECOVER_VERSION,
+                       "print the program's name and version and exit");
   app.require_subcommand(1);
 
   WriteOptions write;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "makecover_version.h"
 #include "platform/platform.h"
 #include "platform/posix/advapi32/hive_problem.h"
 #include "platform/posix/advapi32/registry.h"
@@ -39,6 +40,7 @@ constexpr char kUsage[] =
     "  makecover-reg add    KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]\n"
     "  makecover-reg delete KEY [/v NAME | /ve | /va] [/f]\n"
     "  makecover-reg check\n"
+    "  makecover-reg --version\n"
     "\n"
     "  KEY    HKCU[\\path] or HKEY_CURRENT_USER[\\path]\n"
     "  /v     the value NAME; /ve the default (unnamed) value; /va every value of KEY\n"
@@ -409,6 +411,10 @@ int Check() {
 int Run(const std::vector<std::string>& args) {
   if (args.empty()) return SyntaxError();
   const std::string& operation = args[0];
+  if (operation == "--version") {
+    std::printf("makecover-reg %s\n", MAKECOVER_VERSION);
+    return 0;
+  }
   if (IsOption(operation, "?") || operation == "--help" || IsOption(operation, "h")) {
     std::printf("%s", kUsage);
     return 0;

@@ -1,8 +1,14 @@
 #include "platform/posix/gdi32/pen_paths.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/posix/gdi32/surface_pixels.h"
 
@@ -73,6 +79,107 @@ void StepsInside(std::int64_t start, int sign, std::int64_t extent, std::int64_t
 int DrawnSpan(int pixels, double scale, double offset) {
   if (scale <= 0) return pixels;
   return static_cast<int>(std::max(0.0, std::ceil((pixels - offset) / scale)));
+}
+
+// Whether an allocation of this process can fail: under an address-space or data-size limit
+// (RLIMIT_AS, RLIMIT_DATA), or when the system commits no more memory than it has
+// (vm.overcommit_memory 2). Otherwise Linux grants every small allocation, and memory runs out,
+// if ever, by the OOM killer. Asked once.
+bool AllocationsCanFail() {
+  static const bool can_fail = [] {
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+      rlimit limit{};
+      if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return true;
+    }
+    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+    int mode = 0;
+    return !(overcommit >> mode) || mode == 2;
+  }();
+  return can_fail;
+}
+
+// A box of device pixels that a stroke may cover.
+struct Strip {
+  double left, top, right, bottom;
+};
+
+// Strokes the current path, whose ink lies within `strips`. Without antialiasing cairo
+// rasterizes a stroke with its one-bit scan converter, which takes its row table and its span
+// table from the heap when the stroke's box is more than 64 pixels tall or wide, and whose error
+// path, when one of those allocations fails, frees pointers it has not set yet (cairo 1.16): under
+// a tight memory limit the process would end there. Such a stroke is drawn tile by tile instead,
+// each tile at most 63 by 63 pixels and clipped to whole pixels, over the tiles its strips touch:
+// every pixel is sampled alone, so the pixels are the same, and no tile needs either table. A
+// tile drawn twice (where strips meet) takes the same ink again. Tiles cost time (a page's
+// rules take about half as long again), so they are drawn only where an allocation can fail at
+// all, and only on raster pages: a PDF or PostScript page keeps its strokes whole, and
+// antialiased strokes go through another converter, in one piece.
+void StrokeCurrentPath(cairo_t* cr, std::span<const Strip> strips) {
+  if (cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE || !AllocationsCanFail() ||
+      cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_IMAGE) {
+    cairo_stroke(cr);
+    return;
+  }
+  constexpr std::int64_t kTile = 63;
+  std::vector<std::pair<std::int64_t, std::int64_t>> tiles;  // (row, column) of each tile
+  for (const Strip& strip : strips) {
+    const auto first_row = static_cast<std::int64_t>(std::floor(strip.top / kTile));
+    const auto last_row = static_cast<std::int64_t>(std::floor(strip.bottom / kTile));
+    const auto first_column = static_cast<std::int64_t>(std::floor(strip.left / kTile));
+    const auto last_column = static_cast<std::int64_t>(std::floor(strip.right / kTile));
+    for (std::int64_t row = first_row; row <= last_row; ++row) {
+      for (std::int64_t column = first_column; column <= last_column; ++column) {
+        tiles.emplace_back(row, column);
+      }
+    }
+  }
+  if (tiles.empty()) {
+    cairo_stroke(cr);
+    return;
+  }
+  std::sort(tiles.begin(), tiles.end());
+  tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+  cairo_path_t* path = cairo_copy_path(cr);
+  if (path == nullptr || path->status != CAIRO_STATUS_SUCCESS) {
+    cairo_path_destroy(path);
+    cairo_stroke(cr);  // fails as the copy did, and leaves that failure on the context
+    return;
+  }
+  cairo_new_path(cr);
+  for (const auto& [row, column] : tiles) {
+    cairo_save(cr);
+    cairo_rectangle(cr, static_cast<double>(column * kTile), static_cast<double>(row * kTile),
+                    static_cast<double>(kTile), static_cast<double>(kTile));
+    cairo_clip(cr);
+    cairo_append_path(cr, path);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+  cairo_path_destroy(path);
+}
+
+// The strips of a segment stroked `reach` pixels around it: one per 63-row band it crosses, as
+// wide as the segment is within the band.
+std::vector<Strip> SegmentStrips(double x1, double y1, double x2, double y2, double reach) {
+  constexpr double kBand = 63.0;
+  std::vector<Strip> strips;
+  const double top = std::min(y1, y2) - reach;
+  const double bottom = std::max(y1, y2) + reach;
+  for (double band = std::floor(top / kBand) * kBand; band <= bottom; band += kBand) {
+    // The segment's x over the rows band - reach .. band + kBand + reach.
+    double low_x = std::min(x1, x2);
+    double high_x = std::max(x1, x2);
+    if (y1 != y2) {
+      auto x_at = [&](double y) { return x1 + (x2 - x1) * (y - y1) / (y2 - y1); };
+      const double from = std::clamp(band - reach, std::min(y1, y2), std::max(y1, y2));
+      const double to = std::clamp(band + kBand + reach, std::min(y1, y2), std::max(y1, y2));
+      low_x = std::min(x_at(from), x_at(to));
+      high_x = std::max(x_at(from), x_at(to));
+    }
+    strips.push_back(
+        {low_x - reach, std::max(band, top), high_x + reach, std::min(band + kBand, bottom)});
+  }
+  return strips;
 }
 
 }  // namespace
@@ -164,7 +271,11 @@ void StrokeWideLine(cairo_t* cr, SurfaceSize size, POINT from, POINT to, int pen
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_move_to(cr, x1, y1);
   cairo_line_to(cr, x2, y2);
-  cairo_stroke(cr);
+  // The ink reaches half a pen around the segment (the round ends too), and a pixel further for
+  // the pixels whose centres it covers.
+  const double reach = pen_width / 2.0 + 1.0;
+  const std::vector<Strip> strips = SegmentStrips(x1, y1, x2, y2, reach);
+  StrokeCurrentPath(cr, strips);
 }
 
 void AddThinFrame(cairo_t* cr, SurfaceSize size, std::int64_t left, std::int64_t top,
@@ -190,6 +301,8 @@ void StrokeWideFrame(cairo_t* cr, SurfaceSize size, std::int64_t left, std::int6
   cairo_set_line_width(cr, pen_width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+  // A rectangle of straight sides with mitred corners is stroked as boxes, without the scan
+  // converter that StrokeCurrentPath keeps small: in one piece.
   cairo_stroke(cr);
 }
 

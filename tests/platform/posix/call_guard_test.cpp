@@ -74,6 +74,7 @@ constexpr long long kSpError = -1;         // SP_ERROR
 const std::map<std::string, std::optional<long long>> kDocumentedFailure = {
     {"GetLastError", kNotEnoughMemory},  // cannot fail: the error the failure set
     {"SetLastError", std::nullopt},
+    {"OutputDebugStringA", std::nullopt},
     {"GetModuleFileNameA", kFalse},
     {"LoadLibraryA", kFalse},
     {"FreeLibrary", kFalse},
