@@ -9,9 +9,6 @@
 #include "render/page_metrics.h"
 #include "render/render_cover_page.h"
 #include "store/heap_block.h"
-#include "store/narrow_text.h"
-#include "store/output_file_name.h"
-#include "store/registry_values.h"
 #include "store/unique_handle.h"
 
 namespace mc {
@@ -116,21 +113,15 @@ bool SetUpPrinter(CoverRun& run, SettingsBuffers* buffers) {
   return true;
 }
 
-// One page: a new published name, the job spooled to it with "1" appended, the name cleared.
-// False when no usable name could be made; printing stops there.
+// One page, to the next output `outputs` gives. False when it gives none; printing stops there.
 bool PrintPage(plat::HDC dc, plat::DOCINFOA* doc_info, const CoverRun& run,
-               std::int16_t receiver_index) {
-  OutputFileName name = MakeOutputFileName(run.program_key);
-  if (!name) return false;
-  // An empty name (the system made none) or one that leaves no room for the "1" is no name.
-  if (name[0] == '\0' || !mc::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
-    ClearCoverPageFileName(run.program_key);
-    return false;
-  }
-  doc_info->lpszOutput = name.get();
-  PrintCoverPage(dc, *doc_info, run, receiver_index);
+               std::int16_t receiver_index, PageOutputs& outputs) {
+  const char* output = nullptr;
+  if (!outputs.Open(&output)) return false;
+  doc_info->lpszOutput = output;
+  const bool printed = PrintCoverPage(dc, *doc_info, run, receiver_index);
   doc_info->lpszOutput = nullptr;
-  ClearCoverPageFileName(run.program_key);
+  outputs.Close(printed);
   return true;
 }
 
@@ -144,16 +135,16 @@ bool StandardPaperDimensions(short paper_size, short* width, short* length) {
   return true;
 }
 
-void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
+bool PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
                     std::int16_t receiver_index) {
   plat::StartDocA(dc, &doc_info);
   plat::StartPage(dc);
   RenderCoverPage(dc, run, receiver_index);
   plat::EndPage(dc);
-  plat::EndDoc(dc);
+  return plat::EndDoc(dc) > 0;
 }
 
-void RunPrintLoop(CoverRun& run) {
+void RunPrintLoop(CoverRun& run, PageOutputs& outputs) {
   SettingsBuffers buffers;
   if (!SetUpPrinter(run, &buffers)) return;
 
@@ -173,10 +164,12 @@ void RunPrintLoop(CoverRun& run) {
   if (settings.ReceiversOn() && settings.PagePerReceiver()) {
     const std::int16_t count = settings.ReceiverCount();
     for (std::int32_t index = 1; index <= count; ++index) {
-      if (!PrintPage(dc.get(), &doc_info, pages, static_cast<std::int16_t>(index))) break;
+      if (!PrintPage(dc.get(), &doc_info, pages, static_cast<std::int16_t>(index), outputs)) {
+        break;
+      }
     }
   } else {
-    PrintPage(dc.get(), &doc_info, pages, -1);
+    PrintPage(dc.get(), &doc_info, pages, -1, outputs);
   }
 }
 

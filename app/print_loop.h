@@ -1,12 +1,13 @@
 // The printer setup and print loop: the job's paper, orientation and resolution go into the
 // printer's settings, the page metrics are set once, one device context is made on the printer,
-// and every page is a print job of its own ("MAKE COVER PAGE"), spooled to a new temporary name
-// with "1" appended while the name without it is published in the printer's key.
+// and every page is a print job of its own ("MAKE COVER PAGE") on the output the run's
+// PageOutputs gives it (app/page_outputs.h).
 #ifndef MAKECOVER_APP_PRINT_LOOP_H_
 #define MAKECOVER_APP_PRINT_LOOP_H_
 
 #include <cstdint>
 
+#include "app/page_outputs.h"
 #include "platform/platform.h"
 #include "render/cover_run.h"
 
@@ -19,12 +20,12 @@ constexpr char kCoverPageDocName[] = "MAKE COVER PAGE";
 // the run's page metrics; then every page reads the run only. No page is printed when the printer
 // cannot be opened or its settings cannot be had (the page metrics stay zero), when the paper's
 // width or length is still 0, or when no device context results. Printing stops at the first page
-// for which no usable output name can be made.
-void RunPrintLoop(CoverRun& run);
+// for which `outputs` gives no output.
+void RunPrintLoop(CoverRun& run, PageOutputs& outputs);
 
 // One print job of one page: StartDocA, StartPage, RenderCoverPage, EndPage, EndDoc; all five
-// run whatever each returns.
-void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
+// run whatever each returns. True when EndDoc succeeded (the page was printed whole).
+bool PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
                     std::int16_t receiver_index);
 
 // Width and length in tenths of a millimetre of the standard paper `paper_size`; false for codes

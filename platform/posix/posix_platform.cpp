@@ -1,6 +1,8 @@
-// The Linux backend: every call of the seam's list goes to the emulation of the Win32 service of
-// the same name, plat::posix::Name, kept in the folder of the Windows library it belongs to
-// (kernel32/, advapi32/, shell32/, winspool/, gdi32/, user32/).
+// The Linux backend (posix_platform.h): every call of the seam's list goes to the emulation of the
+// Win32 service of the same name, plat::posix::Name, kept in the folder of the Windows library it
+// belongs to (kernel32/, advapi32/, shell32/, winspool/, gdi32/, user32/).
+#include "platform/posix/posix_platform.h"
+
 #include "platform/platform.h"
 #include "platform/posix/advapi32/process_token.h"
 #include "platform/posix/advapi32/registry.h"
@@ -25,22 +27,20 @@
 #include "platform/posix/winspool/printers.h"
 
 namespace plat {
-namespace {
+namespace posix {
 
-class PosixPlatform final : public Platform {
- public:
 #define MC_POSIX_CALL(ret, name, params, args)                                             \
-  ret name params override {                                                               \
+  ret PosixPlatform::name params {                                                         \
+    const MachineInUse in_use(machine_);                                                   \
     return posix::Guarded<ret>(#name, posix::DcOf args, [&] { return posix::name args; }); \
   }
-  MC_PLATFORM_CALLS(MC_POSIX_CALL)
+MC_PLATFORM_CALLS(MC_POSIX_CALL)
 #undef MC_POSIX_CALL
-};
 
-}  // namespace
+}  // namespace posix
 
 Platform& DefaultPlatform() {
-  static PosixPlatform platform;
+  static posix::PosixPlatform platform(posix::MachineFromEnvironment());
   return platform;
 }
 

@@ -118,6 +118,7 @@ class PrintLoopTest : public ::testing::Test {
  protected:
   void AddFax1(const std::string& extra = "") {
     mctest::AddPrinter(root_.path(), "Fax1", "records", extra);
+    root_.Reload();
   }
 
   // Runs the loop on a run of `job` for the printer Fax1 under `watch`; the run is kept in run_.
@@ -129,7 +130,8 @@ class PrintLoopTest : public ::testing::Test {
     run_->printer_name = "Fax1";
     ASSERT_TRUE(FormProgramKey("Fax1", run_->program_key));
     plat::ScopedPlatform scoped(watch);
-    RunPrintLoop(*run_);
+    SpoolFilesPublished outputs(run_->program_key);
+    RunPrintLoop(*run_, outputs);
   }
   const PageMetrics& Metrics() const { return run_->metrics; }
 
@@ -173,7 +175,7 @@ TEST_F(PrintLoopTest, WorkedMetricsReachThePage) {
     mctest::Job job;
     job.orientation = c.orientation;
     job.y_resolution = c.resolution;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     Run(job, watch);
     const PageMetrics& m = Metrics();
     EXPECT_EQ(m.PageWidth, c.width);
@@ -196,7 +198,8 @@ TEST_F(PrintLoopTest, ColourIsAskedForOnlyWhenTheDriverReportsIt) {
   for (const bool colour : {true, false}) {
     mctest::TempRoot root;
     mctest::AddPrinter(root.path(), "Fax1", "records", colour ? "Color=1\n" : "Color=0\n");
-    Watch watch(plat::DefaultPlatform());
+    root.Reload();
+    Watch watch(plat::Current());
     Run(mctest::Job{}, watch);
     ASSERT_EQ(watch.merged_color_in.size(), 1u);
     EXPECT_EQ(watch.merged_color_in[0], colour ? plat::DMCOLOR_COLOR : plat::DMCOLOR_MONOCHROME);
@@ -209,7 +212,7 @@ TEST_F(PrintLoopTest, APagePerReceiverIsItsOwnJobWithItsOwnPublishedName) {
   job.receivers_on = 1;
   job.page_per_receiver = 1;
   job.receiver_count = 3;
-  Watch watch(plat::DefaultPlatform());
+  Watch watch(plat::Current());
   Run(job, watch);
   EXPECT_EQ(watch.dcs_created, 1);
   EXPECT_EQ(watch.dcs_deleted, 1);
@@ -236,11 +239,12 @@ TEST_F(PrintLoopTest, PageCountFollowsBothSwitches) {
   for (const Case& c : cases) {
     mctest::TempRoot root;
     mctest::AddPrinter(root.path(), "Fax1", "records");
+    root.Reload();
     mctest::Job job;
     job.receivers_on = c.receivers_on;
     job.page_per_receiver = c.page_per_receiver;
     job.receiver_count = c.count;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     Run(job, watch);
     EXPECT_EQ(watch.docs, c.jobs);
     EXPECT_EQ(watch.dcs_created, 1) << "the device context is made even when no page follows";
@@ -267,10 +271,11 @@ TEST_F(PrintLoopTest, NoPageWithoutPrinterSettingsOrPaperSize) {
     SCOPED_TRACE(c.what);
     mctest::TempRoot root;
     if (c.printer_listed) mctest::AddPrinter(root.path(), "Fax1", "records");
+    root.Reload();
     mctest::Job job;
     job.paper_width = c.width;
     job.paper_size = c.paper_size;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     watch.fail_open = c.fail_open;
     watch.settings_size = c.settings_size;
     watch.merge_loses_width = c.merge_loses_width;
@@ -300,7 +305,7 @@ TEST_F(PrintLoopTest, AMissingWidthComesFromTheDriverElseThePaperCode) {
     job.paper_width = 0;
     job.paper_size = c.paper_size;
     job.paper_length = 2794;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     watch.merge_loses_width = c.merge_loses_width;
     Run(job, watch);
     EXPECT_EQ(watch.docs, 1);
@@ -327,11 +332,12 @@ TEST_F(PrintLoopTest, AFailedStartDocOrStartPageStillRunsTheWholePageAndTheNextO
     SCOPED_TRACE(c.what);
     mctest::TempRoot root;
     mctest::AddPrinter(root.path(), "Fax1", "records");
+    root.Reload();
     mctest::Job job;
     job.receivers_on = 1;
     job.page_per_receiver = 1;
     job.receiver_count = 3;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     watch.refuse_doc_on = c.refuse_doc_on;
     watch.refuse_page_on = c.refuse_page_on;
     Run(job, watch);
@@ -378,7 +384,7 @@ TEST_F(PrintLoopTest, PrintingStopsAtANameThatCannotTakeTheSuffix) {
     job.receivers_on = 1;
     job.page_per_receiver = 1;
     job.receiver_count = 2;
-    OddNames watch(plat::DefaultPlatform());
+    OddNames watch(plat::Current());
     watch.length = length;
     Run(job, watch);
     EXPECT_EQ(watch.docs, 0) << "name length " << length;
@@ -391,7 +397,7 @@ TEST_F(PrintLoopTest, NoPageWithoutMemoryForTheSettings) {
   struct NoHeap : Watch {
     using Watch::Watch;
     void* HeapAlloc(plat::HANDLE, plat::DWORD, plat::SIZE_T) override { return nullptr; }
-  } no_heap(plat::DefaultPlatform());
+  } no_heap(plat::Current());
   AddFax1();
   Run(mctest::Job{}, no_heap);
   EXPECT_EQ(no_heap.dcs_created, 0);

@@ -57,6 +57,7 @@ class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mctest::AddPrinter(root_.path(), "Fax1", "records");
+    root_.Reload();
     mctest::WriteBytes(root_ / "AppData" / "Fax1-FAX_INFO.dat", mctest::Job{}.Bytes());
   }
 
@@ -73,14 +74,14 @@ class StartUpTest : public ::testing::Test {
 };
 
 TEST_F(StartUpTest, PrintsOnePageWhenNothingFails) {
-  Failing failing(plat::DefaultPlatform());
+  Failing failing(plat::Current());
   EXPECT_EQ(Run(failing), 0);
   EXPECT_EQ(failing.pages, 1);
   EXPECT_EQ(GuardByte(), 0);
 }
 
 TEST_F(StartUpTest, WithoutAnApplicationDataFolderTheJobCountsAsMissing) {
-  Failing failing(plat::DefaultPlatform());
+  Failing failing(plat::Current());
   failing.no_app_data = true;
   EXPECT_EQ(Run(failing), 0);
   EXPECT_EQ(failing.pages, 0);
@@ -90,7 +91,7 @@ TEST_F(StartUpTest, WithoutAnApplicationDataFolderTheJobCountsAsMissing) {
 TEST_F(StartUpTest, RunsThatCannotFormTheirNamesOrReadTheGuardTouchNothing) {
   for (const bool cut_module_name : {true, false}) {
     SCOPED_TRACE(cut_module_name ? "program path cut short" : "no memory for the guard byte");
-    Failing failing(plat::DefaultPlatform());
+    Failing failing(plat::Current());
     failing.module_name_cut = cut_module_name;
     failing.no_small_blocks = !cut_module_name;
     EXPECT_EQ(Run(failing), 0);
@@ -150,7 +151,7 @@ TEST_F(StartUpTest, TheDriverNameChoosesTheLabelLibraryThatIsLoadedAndFreed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("driver \"") + c.driver + "\"");
-    Labels labels(plat::DefaultPlatform());
+    Labels labels(plat::Current());
     EXPECT_EQ(Run(labels, std::string("Fax1!") + c.driver), 0);
     ASSERT_EQ(labels.loaded, std::vector<std::string>{c.library});
     EXPECT_NE(labels.handles[0], nullptr) << "the build's library did not load";
@@ -164,7 +165,7 @@ TEST_F(StartUpTest, TheLabelLibraryIsFreedWhenNothingPrintsOrItDidNotLoad) {
   for (const bool job_missing : {false, true}) {  // the second run has no job file
     SCOPED_TRACE(job_missing ? "no job settings file" : "the library does not load");
     if (job_missing) fs::remove(root_ / "AppData" / "Fax1-FAX_INFO.dat");
-    Labels labels(plat::DefaultPlatform());
+    Labels labels(plat::Current());
     labels.load_fails = !job_missing;
     EXPECT_EQ(Run(labels), 0);
     ASSERT_EQ(labels.loaded, std::vector<std::string>{"QEVAREC.DLL"});

@@ -127,7 +127,7 @@ TEST_F(ReceiverListTest, HandsOutTheRecordsAskedForAndNoneOutsideTheList) {
 TEST_F(ReceiverListTest, ReadsOnlyTheRecordsAskedForAtTheirPlace) {
   Write(ListBytes(5000));
   const ReceiverFile file("Fax1");
-  ReadCounter counter(plat::DefaultPlatform());
+  ReadCounter counter(plat::Current());
   plat::ScopedPlatform scoped(counter);
 
   const std::optional<ReceiverRows> own = file.Read(5000, 4321, 1);
@@ -158,7 +158,7 @@ TEST_F(ReceiverListTest, AReadThatEndsEarlyGivesNothing) {
   };
   Write(ListBytes(3));
   const ReceiverFile file("Fax1");
-  ShortRead short_read(plat::DefaultPlatform());
+  ShortRead short_read(plat::Current());
   plat::ScopedPlatform scoped(short_read);
   for (bool fail : {false, true}) {
     short_read.fail = fail;

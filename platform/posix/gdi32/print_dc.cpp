@@ -42,6 +42,9 @@ PrintDc::PrintDc(PrinterInfo printer, PageSettings settings)
 
 PrintDc::~PrintDc() { DropJob(); }
 
+// Far more than one drawing call of the program's pages needs.
+constexpr std::size_t kDrawingHeadroom = 1u << 20;
+
 // Far more than a record of the program's drawing (a line of text and its font) and its
 // unwinding need.
 constexpr std::size_t kRecordHeadroom = 1u << 20;
@@ -59,6 +62,12 @@ void PrintDc::AppendRecord(const nlohmann::json& record) {
 
 std::optional<DrawSurface> PrintDc::Surface() {
   if (!in_page()) return std::nullopt;
+  // cairo's scan converters do not survive every failed allocation (one frees its memory twice):
+  // a drawing call begins only with room to spare, else the page is not drawn and its job fails.
+  if (!HasMemoryHeadroom(kDrawingHeadroom)) {
+    job_failed_ = true;
+    return std::nullopt;
+  }
   DrawSurface surface;
   surface.cr = cairo_;
   surface.bilevel = bilevel();
@@ -83,15 +92,18 @@ int PrintDc::GetDeviceCaps(int index) const {
 }
 
 int PrintDc::StartDoc(const DOCINFOA* doc_info) {
-  if (in_document() || doc_info == nullptr || doc_info->lpszOutput == nullptr ||
-      doc_info->lpszOutput[0] == '\0') {
+  // No output file names the printer's port, which only a printer with a port has.
+  const bool to_port = doc_info != nullptr && doc_info->lpszOutput == nullptr;
+  if (in_document() || doc_info == nullptr || (to_port && printer_.port < 0) ||
+      (!to_port && doc_info->lpszOutput[0] == '\0')) {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
   std::unique_ptr<SafeOutputFile> file =
-      // A spooler flushes its job files lazily as well: no flush to the disk for each page.
-      SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput),
-                             SafeOutputFile::Options{.flush = false});
+      to_port ? SafeOutputFile::ForPort(printer_.port)
+              // A spooler flushes its job files lazily as well: no flush to the disk for each page.
+              : SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput),
+                                       SafeOutputFile::Options{.flush = false});
   if (file == nullptr) return SP_ERROR;
   std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file, surfaces_);
   if (writer == nullptr) {
@@ -103,9 +115,11 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   job_failed_ = false;
   pages_ = 0;
   doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
-  output_ = doc_info->lpszOutput;
+  output_ = to_port ? "" : doc_info->lpszOutput;
   if (RecordsNow()) {
-    AppendRecord({{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}});
+    nlohmann::json record = {{"op", "StartDoc"}, {"docName", doc_name_}, {"output", output_}};
+    if (to_port) record["output"] = nullptr;
+    AppendRecord(record);
   }
   return NextJobId();
 }

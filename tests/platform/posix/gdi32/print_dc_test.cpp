@@ -32,7 +32,10 @@ constexpr char kPrinters[] =
 
 class PrintDcTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::ofstream(root_ / "printers.ini") << kPrinters; }
+  void SetUp() override {
+    std::ofstream(root_ / "printers.ini") << kPrinters;
+    root_.Reload();
+  }
 
   HDC Create(const char* printer, const DEVMODEA* settings = nullptr) {
     HDC dc = posix::CreateDCA("WINSPOOL", printer, nullptr, settings);

@@ -62,8 +62,14 @@ std::string Time(LCID lcid, DWORD flags, const SYSTEMTIME& t, const char* pictur
   return Format(GetTimeFormatA, lcid, flags, &t, picture);
 }
 
-void WriteSystemIni(const mctest::TempRoot& root, const std::string& text) {
+// No locale in the environment the machine is built with, unless `variables` name one.
+const mctest::MachineVariables kNoLocale = {
+    {"LC_ALL", std::nullopt}, {"LC_TIME", std::nullopt}, {"LANG", std::nullopt}};
+
+void WriteSystemIni(mctest::TempRoot& root, const std::string& text,
+                    const mctest::MachineVariables& variables = kNoLocale) {
   std::ofstream(root / "system.ini") << text;
+  root.Reload(variables);
 }
 
 // Every test runs in its own root, with system.ini in UTF-8 so that every locale's names can
@@ -72,9 +78,6 @@ class DateTimeTest : public ::testing::Test {
  protected:
   DateTimeTest() { WriteSystemIni(root_, "[System]\nCodePage=65001\n"); }
   mctest::TempRoot root_;
-  mctest::ScopedEnv lc_all_{"LC_ALL", nullptr};
-  mctest::ScopedEnv lc_time_{"LC_TIME", nullptr};
-  mctest::ScopedEnv lang_{"LANG", nullptr};
   mctest::ScopedEnv clock_{plat::posix::kTestLocalTimeVariable, nullptr};
 };
 
@@ -328,11 +331,14 @@ TEST_F(DateTimeTest, SystemLocaleComesFromSystemIniThenTheEnvironment) {
     SCOPED_TRACE(std::string(c.ini_locale ? c.ini_locale : "-") + " " +
                  (c.lc_all ? c.lc_all : "-") + " " + (c.lc_time ? c.lc_time : "-") + " " +
                  (c.lang ? c.lang : "-"));
-    WriteSystemIni(root_, std::string("[System]\nCodePage=65001\n") +
-                              (c.ini_locale ? std::string("Locale=") + c.ini_locale + "\n" : ""));
-    mctest::ScopedEnv lc_all("LC_ALL", c.lc_all);
-    mctest::ScopedEnv lc_time("LC_TIME", c.lc_time);
-    mctest::ScopedEnv lang("LANG", c.lang);
+    const auto value = [](const char* v) {
+      return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    WriteSystemIni(
+        root_,
+        std::string("[System]\nCodePage=65001\n") +
+            (c.ini_locale ? std::string("Locale=") + c.ini_locale + "\n" : ""),
+        {{"LC_ALL", value(c.lc_all)}, {"LC_TIME", value(c.lc_time)}, {"LANG", value(c.lang)}});
     EXPECT_EQ(Date(kSystem, kAcp, kMorning), c.expected);
     EXPECT_EQ(Date(plat::LOCALE_USER_DEFAULT, kAcp, kMorning), c.expected);
   }

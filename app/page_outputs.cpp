@@ -1,0 +1,26 @@
+#include "app/page_outputs.h"
+
+#include "store/narrow_text.h"
+#include "store/registry_values.h"
+
+namespace mc {
+
+bool SpoolFilesPublished::Open(const char** output) {
+  name_ = MakeOutputFileName(program_key_);
+  if (!name_) return false;
+  // An empty name (the system made none) or one that leaves no room for the "1" is no name.
+  if (name_[0] == '\0' || !mc::AppendText(name_.get(), kCoverPageFileNameSize, "1")) {
+    ClearCoverPageFileName(program_key_);
+    name_.reset();
+    return false;
+  }
+  *output = name_.get();
+  return true;
+}
+
+void SpoolFilesPublished::Close(bool /*printed*/) {
+  ClearCoverPageFileName(program_key_);
+  name_.reset();
+}
+
+}  // namespace mc
