@@ -2,6 +2,8 @@
 #include "app/print_loop.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,10 +11,13 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/devmode_fields.h"
+#include "platform/posix/base/unique_fd.h"
+#include "platform/posix/posix_platform.h"
 #include "render/page_metrics.h"
 #include "store/program_key.h"
 #include "store/registry_values.h"
@@ -122,7 +127,7 @@ class PrintLoopTest : public ::testing::Test {
   }
 
   // Runs the loop on a run of `job` for the printer Fax1 under `watch`; the run is kept in run_.
-  void Run(const mctest::Job& job, Watch& watch) {
+  void Run(const mctest::Job& job, Watch& watch, PageOutputs* outputs = nullptr) {
     const std::vector<std::uint8_t> bytes = job.Bytes();
     run_ = std::make_unique<CoverRun>();
     run_->job =
@@ -130,8 +135,8 @@ class PrintLoopTest : public ::testing::Test {
     run_->printer_name = "Fax1";
     ASSERT_TRUE(FormProgramKey("Fax1", run_->program_key));
     plat::ScopedPlatform scoped(watch);
-    SpoolFilesPublished outputs(run_->program_key);
-    RunPrintLoop(*run_, outputs);
+    SpoolFilesPublished published(run_->program_key);
+    RunPrintLoop(*run_, outputs != nullptr ? *outputs : published);
   }
   const PageMetrics& Metrics() const { return run_->metrics; }
 
@@ -228,6 +233,44 @@ TEST_F(PrintLoopTest, APagePerReceiverIsItsOwnJobWithItsOwnPublishedName) {
   EXPECT_TRUE(PublishedIsAllZeros());
   EXPECT_EQ(TempFiles(".tmp").size(), 3u);
   EXPECT_EQ(TempFiles(".tmp1").size(), 3u);
+}
+
+// A front end's pages go to the printer's port: no output name, no temporary file, nothing
+// published; every page reaches the port whole, as its own job.
+TEST_F(PrintLoopTest, PagesToThePrinterPortNeedNoNameAndPublishNothing) {
+  AddFax1();
+  const plat::posix::UniqueFd port_file(::memfd_create("port", MFD_CLOEXEC));
+  ASSERT_GE(port_file.get(), 0);
+  plat::posix::Machine machine = root_.machine();
+  machine.ports = {{"Fax1", port_file.get()}};
+  const plat::posix::ScopedMachine with_port(machine);
+  mctest::Job job;
+  job.receivers_on = 1;
+  job.page_per_receiver = 1;
+  job.receiver_count = 3;
+  Watch watch(plat::Current());
+  PrinterPort port;
+  Run(job, watch, &port);
+  ASSERT_EQ(watch.docs, 3);
+  EXPECT_EQ(port.pages(), 3);
+  EXPECT_EQ(watch.outputs, std::vector<std::string>(3, ""));
+  EXPECT_EQ(std::count(watch.calls.begin(), watch.calls.end(), "name"), 0);
+  EXPECT_TRUE(TempFiles(".tmp").empty());
+  EXPECT_TRUE(TempFiles(".tmp1").empty());
+  EXPECT_EQ(watch.published, std::vector<std::string>(3, "")) << "a name was published";
+  const off_t size = ::lseek(port_file.get(), 0, SEEK_END);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  ASSERT_EQ(::pread(port_file.get(), bytes.data(), bytes.size(), 0), size);
+  std::size_t starts = 0;
+  std::size_t ends = 0;
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    starts += record["op"] == "StartDoc" ? 1 : 0;
+    ends += record["op"] == "EndDoc" ? 1 : 0;
+  }
+  EXPECT_EQ(starts, 3u);
+  EXPECT_EQ(ends, 3u);
 }
 
 TEST_F(PrintLoopTest, PageCountFollowsBothSwitches) {
