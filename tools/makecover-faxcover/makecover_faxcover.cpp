@@ -241,7 +241,6 @@ Refusal Run(std::span<const std::string_view> args) {
   static constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
                                            SIGALRM, SIGUSR1, SIGUSR2};
   const plat::posix::SignalsHeld hold(kEndingSignals);
-  if (hold.Stopping()) return {kExitFailed, "stopped by a signal"};
   if (!mc::tools::WritePage(options.output, page, error)) return {kExitFailed, error};
   return {};
 }
