@@ -23,13 +23,16 @@ class PosixPlatform final : public Platform {
   PosixPlatform& operator=(const PosixPlatform&) = delete;
 
   const Machine& machine() const { return machine_; }
+  // Puts `machine` in the place of the platform's machine, at the same address: for a test that
+  // changed its root's files, whose wrappers of this platform stay valid.
+  void ReplaceMachine(Machine machine) { machine_ = std::move(machine); }
 
 #define MC_POSIX_DECLARE_CALL(ret, name, params, args) ret name params override;
   MC_PLATFORM_CALLS(MC_POSIX_DECLARE_CALL)
 #undef MC_POSIX_DECLARE_CALL
 
  private:
-  const Machine machine_;
+  Machine machine_;
 };
 
 // The machine of the program a driver starts: its root is RootFolder(variable) (base/root.h),
@@ -56,6 +59,7 @@ class ScopedMachine {
 
   PosixPlatform& platform() { return platform_; }
   const Machine& machine() const { return platform_.machine(); }
+  void Replace(Machine machine) { platform_.ReplaceMachine(std::move(machine)); }
 
  private:
   PosixPlatform platform_;

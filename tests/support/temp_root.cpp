@@ -45,10 +45,14 @@ TempRoot::~TempRoot() {
 }
 
 void TempRoot::Reload(const MachineVariables& variables) {
-  machine_.reset();
   variables_ = variables;
-  machine_ = std::make_unique<plat::posix::ScopedMachine>(
-      plat::posix::MachineAtRoot(path_.string(), LookupOf(variables_)));
+  plat::posix::Machine machine = plat::posix::MachineAtRoot(path_.string(), LookupOf(variables_));
+  // The platform stays the one installed, so that a wrapper a test made of it stays valid.
+  if (machine_) {
+    machine_->Replace(std::move(machine));
+  } else {
+    machine_ = std::make_unique<plat::posix::ScopedMachine>(std::move(machine));
+  }
 }
 
 const plat::posix::Machine& TempRoot::machine() const { return machine_->machine(); }

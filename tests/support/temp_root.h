@@ -42,8 +42,8 @@ class TempRoot {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
 
-  // Builds the root's machine again, from its files now and `variables`, and installs it in the
-  // place of the one it had.
+  // Builds the root's machine again, from its files now and `variables`, and puts it in the place
+  // of the one the root's platform had (the platform stays, and wrappers made of it stay valid).
   void Reload(const MachineVariables& variables = {});
   const plat::posix::Machine& machine() const;
 
