@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/posix/kernel32/code_page.h"
+#include "platform/posix/kernel32/local_clock.h"
 #include "platform/posix/kernel32/profile_reader.h"
 #include "platform/posix/kernel32/system_locale.h"
 #include "platform/posix/kernel32/temp_files.h"
@@ -51,6 +52,7 @@ Machine MachineAtRoot(const std::string& root, const EnvironmentLookup& variable
   machine.code_page = SystemCodePageOf(system);
   machine.locale = &SystemLocaleOf(system, variable);
   machine.ui_language = UiLanguageOf(system, variable);
+  machine.fixed_local_time = FixedLocalTime(variable);
   if (std::optional<Profile> printers = LoadUnder(root, "printers.ini")) {
     machine.printers = std::make_shared<const Profile>(std::move(*printers));
   }

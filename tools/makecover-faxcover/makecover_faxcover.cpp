@@ -109,6 +109,12 @@ bool PageFormat(const std::optional<std::string>& asked, std::string& format, st
   return false;
 }
 
+// The local time: the host's, or the time the test facility fixes.
+plat::SYSTEMTIME LocalTime() {
+  return plat::posix::FixedLocalTime(plat::posix::ProcessVariable)
+      .value_or(plat::posix::HostLocalTime());
+}
+
 // The machine the page is drawn on, in memory: the job's code page, the locale and interface
 // language of the environment, and one printer, of the job's driver and the page's format, whose
 // port is `port`. No root: no registry, no application-data or temporary folder.
@@ -118,6 +124,7 @@ plat::posix::Machine FrontEndMachine(const mc::tools::FaxcoverJob& job, const st
   machine.code_page = job.code_page;
   machine.locale = &plat::posix::SystemLocaleOf(nullptr, plat::posix::ProcessVariable);
   machine.ui_language = plat::posix::UiLanguageOf(nullptr, plat::posix::ProcessVariable);
+  machine.fixed_local_time = plat::posix::FixedLocalTime(plat::posix::ProcessVariable);
   machine.printers = std::make_shared<const plat::posix::Profile>(plat::posix::Profile::Parse(
       std::string("[") + kPrinter + "]\nDriver=" + job.driver_name + "\nFormat=" + format + "\n"));
   machine.ports.push_back({kPrinter, port});
@@ -191,8 +198,7 @@ Refusal Run(std::span<const std::string_view> args) {
   std::vector<mc::tools::HylafaxPageSize> page_sizes;
   if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error)) return {kExitBadInput, error};
   mc::tools::FaxcoverJob job;
-  if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, plat::posix::ReadLocalClock(), job,
-                                  error)) {
+  if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
     return {kExitBadInput, error};
   }
   if (!job.template_file) {

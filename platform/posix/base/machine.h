@@ -11,8 +11,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace plat::posix {
 
@@ -40,6 +43,8 @@ struct Machine {
   unsigned code_page = 1252;              // CP_ACP
   const LocaleFormats* locale = nullptr;  // LOCALE_SYSTEM_DEFAULT; null for en-US
   std::uint16_t ui_language = 0x0409;     // the language LoadStringA looks for first
+  // A clock that stands still at this local time (kernel32/local_clock.h); none: the host's.
+  std::optional<SYSTEMTIME> fixed_local_time;
 
   // printers.ini: one section per printer (winspool/printer_settings.h); null for none.
   std::shared_ptr<const Profile> printers;

@@ -15,7 +15,6 @@
 #include "platform/posix/kernel32/calendar.h"
 #include "platform/posix/kernel32/local_clock.h"
 #include "platform/posix/kernel32/system_locale.h"
-#include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -62,9 +61,12 @@ std::string Time(LCID lcid, DWORD flags, const SYSTEMTIME& t, const char* pictur
   return Format(GetTimeFormatA, lcid, flags, &t, picture);
 }
 
-// No locale in the environment the machine is built with, unless `variables` name one.
-const mctest::MachineVariables kNoLocale = {
-    {"LC_ALL", std::nullopt}, {"LC_TIME", std::nullopt}, {"LANG", std::nullopt}};
+// No locale and no fixed time in the environment the machine is built with, unless `variables`
+// name one.
+const mctest::MachineVariables kNoLocale = {{"LC_ALL", std::nullopt},
+                                            {"LC_TIME", std::nullopt},
+                                            {"LANG", std::nullopt},
+                                            {plat::posix::kTestLocalTimeVariable, std::nullopt}};
 
 void WriteSystemIni(mctest::TempRoot& root, const std::string& text,
                     const mctest::MachineVariables& variables = kNoLocale) {
@@ -78,7 +80,6 @@ class DateTimeTest : public ::testing::Test {
  protected:
   DateTimeTest() { WriteSystemIni(root_, "[System]\nCodePage=65001\n"); }
   mctest::TempRoot root_;
-  mctest::ScopedEnv clock_{plat::posix::kTestLocalTimeVariable, nullptr};
 };
 
 TEST_F(DateTimeTest, EachLocaleHasItsShortDateAndLongTime) {
@@ -345,7 +346,7 @@ TEST_F(DateTimeTest, SystemLocaleComesFromSystemIniThenTheEnvironment) {
 }
 
 TEST_F(DateTimeTest, NoDateOrTimeMeansNow) {
-  mctest::ScopedEnv fixed(plat::posix::kTestLocalTimeVariable, "2027-02-28 23:59:58.250");
+  root_.Reload({{plat::posix::kTestLocalTimeVariable, "2027-02-28 23:59:58.250"}});
   SYSTEMTIME now{};
   plat::posix::GetLocalTime(&now);
   EXPECT_EQ(now.wYear, 2027);
@@ -361,8 +362,10 @@ TEST_F(DateTimeTest, NoDateOrTimeMeansNow) {
 }
 
 TEST_F(DateTimeTest, TheClockIsTheHostsLocalTime) {
-  for (const char* ignored : {static_cast<const char*>(nullptr), "2026-13-01 00:00:00", "soon"}) {
-    mctest::ScopedEnv fixed(plat::posix::kTestLocalTimeVariable, ignored);
+  for (const std::optional<std::string>& ignored :
+       {std::optional<std::string>(), std::optional<std::string>("2026-13-01 00:00:00"),
+        std::optional<std::string>("soon")}) {
+    root_.Reload({{plat::posix::kTestLocalTimeVariable, ignored}});
     const std::time_t before = std::time(nullptr);
     SYSTEMTIME now{};
     plat::posix::GetLocalTime(&now);
