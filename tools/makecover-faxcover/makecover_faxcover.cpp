@@ -111,8 +111,9 @@ bool PageFormat(const std::optional<std::string>& asked, std::string& format, st
 
 // The local time: the host's, or the time the test facility fixes.
 plat::SYSTEMTIME LocalTime() {
-  return plat::posix::FixedLocalTime(plat::posix::ProcessVariable)
-      .value_or(plat::posix::HostLocalTime());
+  const std::optional<plat::SYSTEMTIME> fixed =
+      plat::posix::FixedLocalTime(plat::posix::ProcessVariable);
+  return fixed ? *fixed : plat::posix::HostLocalTime();
 }
 
 // The machine the page is drawn on, in memory: the job's code page, the locale and interface

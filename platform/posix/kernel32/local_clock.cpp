@@ -82,6 +82,9 @@ std::optional<SYSTEMTIME> FixedLocalTime(const EnvironmentLookup& variable) {
   return fixed != nullptr ? ParseLocalTime(fixed) : std::nullopt;
 }
 
-SYSTEMTIME ReadLocalClock() { return CurrentMachine().fixed_local_time.value_or(HostClock()); }
+SYSTEMTIME ReadLocalClock() {
+  const std::optional<SYSTEMTIME>& fixed = CurrentMachine().fixed_local_time;
+  return fixed ? *fixed : HostClock();
+}
 
 }  // namespace plat::posix
