@@ -9,9 +9,6 @@
 #include "render/gdi_handles.h"
 #include "render/render_cover_page.h"
 #include "store/heap_block.h"
-#include "store/narrow_text.h"
-#include "store/output_file_name.h"
-#include "store/registry_values.h"
 #include "store/unique_handle.h"
 
 namespace mc {
@@ -93,21 +90,15 @@ void CompletePaper(const JobSettings& settings, const DevModeFields& merged, Pag
   }
 }
 
-// One page: a new published name, the job spooled to it with "1" appended, the name cleared.
-// False when no usable name could be made; printing stops there.
+// One page, to the next output `outputs` gives. False when it gives none; printing stops there.
 bool PrintPage(plat::HDC dc, plat::DOCINFOA* doc_info, const CoverRun& run,
-               const PageMetrics& metrics, ReceiverPage receivers) {
-  OutputFileName name = MakeOutputFileName(run.program_key);
-  // An empty name (the system made none) or one that leaves no room for the "1" is no name.
-  if (!name || name[0] == '\0' || !mc::AppendText(name.get(), kCoverPageFileNameSize, "1")) {
-    if (name) ClearCoverPageFileName(run.program_key);
-    plat::OutputDebugStringA("makecover: no temporary file name for a page: printing stopped\n");
-    return false;
-  }
-  doc_info->lpszOutput = name.get();
-  PrintCoverPage(dc, *doc_info, run, metrics, receivers);
+               const PageMetrics& metrics, ReceiverPage receivers, PageOutputs& outputs) {
+  const char* output = nullptr;
+  if (!outputs.Open(&output)) return false;
+  doc_info->lpszOutput = output;
+  const bool printed = PrintCoverPage(dc, *doc_info, run, metrics, receivers);
   doc_info->lpszOutput = nullptr;
-  ClearCoverPageFileName(run.program_key);
+  outputs.Close(printed);
   return true;
 }
 
@@ -147,18 +138,18 @@ bool StandardPaperDimensions(short paper_size, short* width, short* length) {
   return true;
 }
 
-void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
+bool PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
                     const PageMetrics& metrics, ReceiverPage receivers) {
   const bool started = plat::StartDocA(dc, &doc_info) > 0;
   plat::StartPage(dc);
   RenderCoverPage(dc, run, metrics, receivers);
   plat::EndPage(dc);
-  if (plat::EndDoc(dc) <= 0 || !started) {
-    plat::OutputDebugStringA("makecover: a page could not be printed\n");
-  }
+  const bool printed = plat::EndDoc(dc) > 0 && started;
+  if (!printed) plat::OutputDebugStringA("makecover: a page could not be printed\n");
+  return printed;
 }
 
-void RunPrintLoop(const CoverRun& run) {
+void RunPrintLoop(const CoverRun& run, PageOutputs& outputs) {
   const std::optional<PageSetUp> setup = SetUpPrinter(run);
   if (!setup) {
     plat::OutputDebugStringA(
@@ -185,10 +176,13 @@ void RunPrintLoop(const CoverRun& run) {
   if (settings.ReceiversOn() && settings.PagePerReceiver()) {
     const std::int16_t count = settings.ReceiverCount();
     for (std::int32_t number = 1; number <= count; ++number) {
-      if (!PrintPage(dc.get(), &doc_info, run, setup->metrics, ReceiverPage::Of(number))) break;
+      if (!PrintPage(dc.get(), &doc_info, run, setup->metrics, ReceiverPage::Of(number),
+                     outputs)) {
+        break;
+      }
     }
   } else {
-    PrintPage(dc.get(), &doc_info, run, setup->metrics, ReceiverPage::ForAll());
+    PrintPage(dc.get(), &doc_info, run, setup->metrics, ReceiverPage::ForAll(), outputs);
   }
 }
 

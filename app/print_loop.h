@@ -1,13 +1,14 @@
 // The printer setup and print loop: the job's paper, orientation and resolution go into the
 // printer's settings, the page set-up is made once, one device context is made on the printer,
-// and every page is a print job of its own ("MAKE COVER PAGE"), spooled to a new temporary name
-// with "1" appended while the name without it is published in the printer's key.
+// and every page is a print job of its own ("MAKE COVER PAGE") on the output the run's
+// PageOutputs gives it (app/page_outputs.h).
 #ifndef MAKECOVER_APP_PRINT_LOOP_H_
 #define MAKECOVER_APP_PRINT_LOOP_H_
 
 #include <cstdint>
 #include <optional>
 
+#include "app/page_outputs.h"
 #include "platform/platform.h"
 #include "render/cover_run.h"
 #include "render/page_metrics.h"
@@ -39,13 +40,14 @@ std::optional<PageSetUp> SetUpPrinter(const CoverRun& run);
 
 // Prints the run's pages on the run's printer: the printer is set up once (SetUpPrinter), then
 // every page is drawn from the run and the page set-up, both read only. No page is printed without
-// a page set-up or when no device context results. Printing stops at the first page for which no
-// usable output name can be made.
-void RunPrintLoop(const CoverRun& run);
+// a page set-up or when no device context results. Printing stops at the first page for which
+// `outputs` gives no output.
+void RunPrintLoop(const CoverRun& run, PageOutputs& outputs);
 
 // One print job of one page: StartDocA, StartPage, RenderCoverPage, EndPage, EndDoc; all five
-// run whatever each returns.
-void PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
+// run whatever each returns. True when the job started and EndDoc succeeded (the page was printed
+// whole).
+bool PrintCoverPage(plat::HDC dc, plat::DOCINFOA doc_info, const CoverRun& run,
                     const PageMetrics& metrics, ReceiverPage receivers);
 
 // Width and length in tenths of a millimetre of the standard paper `paper_size`; false for codes

@@ -6,6 +6,7 @@
 #include "app/command_tail.h"
 #include "app/driver_model_table.h"
 #include "app/make_cover_main.h"
+#include "app/page_outputs.h"
 #include "app/print_loop.h"
 #include "app/run_guard.h"
 #include "app/template_path.h"
@@ -47,7 +48,8 @@ void PrintJob(CoverRun& run) {
   }
   run.job = JobRecord(std::span<const std::uint8_t, kJobSettingsSize>(file.get(), size));
   run.receivers = std::make_unique<ReceiverFile>(run.printer_name);
-  RunPrintLoop(run);
+  SpoolFilesPublished outputs(run.program_key);
+  RunPrintLoop(run, outputs);
 }
 
 // Whether the layout template can be read: a profile without a section is a missing or empty

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_platform.h"
 #include "render/cover_run.h"
 #include "render/page_metrics.h"
 #include "render/render_cover_page.h"
@@ -30,12 +31,13 @@ class BenchRoot {
   BenchRoot() {
     std::string pattern = (fs::temp_directory_path() / "makecover-bench-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
-    ::setenv("MAKECOVER_ROOT", path_.c_str(), 1);
-    ::unsetenv("TMPDIR");
     std::ofstream printers(path_ / "printers.ini");
     for (const char* format : kFormats) {
       printers << "[" << format << "]\nDriver=VZ 5220DX (FAX) Driver\nFormat=" << format << "\n";
     }
+    printers.close();
+    machine_ = std::make_unique<plat::posix::ScopedMachine>(plat::posix::MachineAtRoot(
+        path_.string(), [](const char*) -> const char* { return nullptr; }));
   }
   ~BenchRoot() {
     std::error_code ignored;
@@ -48,6 +50,7 @@ class BenchRoot {
 
  private:
   fs::path path_;
+  std::unique_ptr<plat::posix::ScopedMachine> machine_;
 };
 
 BenchRoot& Root() {

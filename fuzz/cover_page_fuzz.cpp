@@ -32,6 +32,7 @@
 #include "app/print_loop.h"
 #include "platform/platform.h"
 #include "platform/posix/gdi32/font/font_face.h"
+#include "platform/posix/posix_platform.h"
 #include "render/cover_run.h"
 #include "store/job_settings.h"
 #include "store/narrow_text.h"
@@ -82,18 +83,19 @@ void WriteFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
 // The private root, made once per process and removed at its end.
 struct Root {
   fs::path path;
+  std::unique_ptr<plat::posix::ScopedMachine> machine;
   plat::HMODULE labels = nullptr;
   Root() {
     char pattern[] = "/tmp/makecover-fuzz-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();
     path = pattern;
-    ::setenv("MAKECOVER_ROOT", pattern, 1);
-    ::unsetenv("TMPDIR");
     std::ofstream(path / "printers.ini") << "[Records]\nDriver=VZ 5220DX (FAX) Driver\n"
                                             "Format=records\n"
                                             "[G4]\nDriver=VZ 5220DX (FAX) Driver\n"
                                             "Format=tiff-g4\n";
     fs::create_directories(path / "AppData");
+    machine = std::make_unique<plat::posix::ScopedMachine>(plat::posix::MachineAtRoot(
+        path.string(), [](const char*) -> const char* { return nullptr; }));
     labels = plat::LoadLibraryA("QEVAREC.DLL");
   }
   // Also gives the font libraries' process-wide caches back, as the program does at its end.
@@ -174,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.printer_name = printer;
   if (!mc::FormProgramKey(printer, run.program_key)) std::abort();
   run.receivers = std::make_unique<mc::ReceiverFile>(printer);
-  mc::RunPrintLoop(run);
+  mc::SpoolFilesPublished outputs(run.program_key);
+  mc::RunPrintLoop(run, outputs);
   CheckAndClearPages(root.path / "Temp", records);
   return 0;
 }

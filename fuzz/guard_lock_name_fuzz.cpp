@@ -10,12 +10,14 @@
 #include <string>
 
 #include "app/guard_lock_name.h"
+#include "platform/posix/posix_platform.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   static char folder[] = "/tmp/makecover-fuzz-XXXXXX";
   if (::mkdtemp(folder) == nullptr) std::abort();
-  ::setenv("MAKECOVER_ROOT", folder, 1);
   std::ofstream(std::string(folder) + "/system.ini") << "[System]\nCodePage=932\n";
+  static const plat::posix::ScopedMachine machine(
+      plat::posix::MachineAtRoot(folder, [](const char*) -> const char* { return nullptr; }));
   std::atexit([] {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -12,11 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 #include <system_error>
 
 #include "platform/posix/base/bounded_file.h"
+#include "platform/posix/posix_platform.h"
 #include "store/job_settings.h"
 #include "store/party_record.h"
 #include "store/receiver_list.h"
@@ -33,10 +35,11 @@ class InputFile {
     std::string pattern = (std::filesystem::temp_directory_path() / "mc-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) __builtin_trap();
     root_ = pattern;
-    ::setenv("MAKECOVER_ROOT", root_.c_str(), 1);
     path_ = (root_ / "Fax1-FAX_INFO.dat").string();
     std::filesystem::create_directories(root_ / "AppData");
     list_path_ = (root_ / "AppData" / "Fax1-ReceiverInfo.dat").string();
+    machine_ = std::make_unique<plat::posix::ScopedMachine>(plat::posix::MachineAtRoot(
+        root_.string(), [](const char*) -> const char* { return nullptr; }));
   }
   ~InputFile() {
     std::error_code ignored;
@@ -63,6 +66,7 @@ class InputFile {
   std::filesystem::path root_;
   std::string path_;
   std::string list_path_;
+  std::unique_ptr<plat::posix::ScopedMachine> machine_;
 };
 
 void LoadJobSettings(const std::string& path) {

@@ -437,8 +437,9 @@ Platform& DefaultPlatform();
 Platform& Current();
 
 // Puts `replacement` in the place of the Platform for the calls made while it lives, and the one
-// it replaced back when it goes (scopes nest). For tests; the program never makes one. This is
-// the one process-wide setting of the seam: the operating system it stands for is one per
+// it replaced back when it goes (scopes nest). For tests, and for a front end or tool that runs
+// on a machine of its own (posix_platform.h); the program a driver starts never makes one. This
+// is the one process-wide setting of the seam: the operating system it stands for is one per
 // process, and nothing of a run is kept here.
 class ScopedPlatform {
  public:

@@ -1,6 +1,8 @@
-// The Linux backend: every call of the seam's list goes to the emulation of the Win32 service of
-// the same name, plat::posix::Name, kept in the folder of the Windows library it belongs to
-// (kernel32/, advapi32/, shell32/, winspool/, gdi32/, user32/).
+// The Linux backend (posix_platform.h): every call of the seam's list goes to the emulation of the
+// Win32 service of the same name, plat::posix::Name, kept in the folder of the Windows library it
+// belongs to (kernel32/, advapi32/, shell32/, winspool/, gdi32/, user32/).
+#include "platform/posix/posix_platform.h"
+
 #include "platform/platform.h"
 #include "platform/posix/advapi32/process_token.h"
 #include "platform/posix/advapi32/registry.h"
@@ -26,20 +28,21 @@
 #include "platform/posix/winspool/printers.h"
 
 namespace plat {
-namespace {
+namespace posix {
 
-// Every call of the list as its emulation, plat::posix::Name.
-struct EmulatedCalls {
-#define MC_EMULATED_CALL(ret, name, params, args, failure) \
-  static ret name params { return posix::name args; }
-  MC_PLATFORM_CALLS(MC_EMULATED_CALL)
-#undef MC_EMULATED_CALL
-};
+#define MC_POSIX_CALL(ret, name, params, args, failure)                                     \
+  ret PosixPlatform::name params {                                                         \
+    const MachineInUse in_use(machine_);                                                   \
+    return Guarded<ret>(                                                                   \
+        DcOf args, [&] { return posix::name args; }, [&]() -> ret { return failure; });    \
+  }
+MC_PLATFORM_CALLS(MC_POSIX_CALL)
+#undef MC_POSIX_CALL
 
-}  // namespace
+}  // namespace posix
 
 Platform& DefaultPlatform() {
-  static posix::GuardedPlatform<EmulatedCalls> platform;
+  static posix::PosixPlatform platform(posix::MachineFromEnvironment());
   return platform;
 }
 

@@ -16,8 +16,9 @@
 namespace mc {
 namespace {
 
-void UseCodePage(const mctest::TempRoot& root, unsigned code_page) {
+void UseCodePage(mctest::TempRoot& root, unsigned code_page) {
   std::ofstream(root / "system.ini") << "[System]\nCodePage=" << code_page << "\n";
+  root.Reload();
 }
 
 std::string HashPart(const std::string& lock_name) {
@@ -106,8 +107,8 @@ TEST(GuardLockName, WithoutTheUsersIdentifierTheLockIsOnePerSession) {
     plat::BOOL ConvertSidToStringSidA(void*, plat::LPSTR*) override { return plat::FALSE; }
   };
   mctest::TempRoot root;
-  NoToken no_token(plat::DefaultPlatform());
-  NoText no_text(plat::DefaultPlatform());
+  NoToken no_token(plat::Current());
+  NoText no_text(plat::Current());
   for (plat::Platform* platform :
        {static_cast<plat::Platform*>(&no_token), static_cast<plat::Platform*>(&no_text)}) {
     plat::ScopedPlatform scoped(*platform);

@@ -2,6 +2,8 @@
 #include "app/print_loop.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,10 +12,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/devmode_fields.h"
+#include "platform/posix/base/unique_fd.h"
+#include "platform/posix/posix_platform.h"
 #include "render/page_metrics.h"
 #include "store/program_key.h"
 #include "store/registry_values.h"
@@ -119,10 +124,11 @@ class PrintLoopTest : public ::testing::Test {
  protected:
   void AddFax1(const std::string& extra = "") {
     mctest::AddPrinter(root_.path(), "Fax1", "records", extra);
+    root_.Reload();
   }
 
   // Runs the loop on a run of `job` for the printer Fax1 under `watch`; the run is kept in run_.
-  void Run(const mctest::Job& job, Watch& watch) {
+  void Run(const mctest::Job& job, Watch& watch, PageOutputs* outputs = nullptr) {
     const std::vector<std::uint8_t> bytes = job.Bytes();
     run_ = std::make_unique<CoverRun>();
     run_->job =
@@ -130,7 +136,8 @@ class PrintLoopTest : public ::testing::Test {
     run_->printer_name = "Fax1";
     ASSERT_TRUE(FormProgramKey("Fax1", run_->program_key));
     plat::ScopedPlatform scoped(watch);
-    RunPrintLoop(*run_);
+    SpoolFilesPublished published(run_->program_key);
+    RunPrintLoop(*run_, outputs != nullptr ? *outputs : published);
   }
   // The printer set up for the run of the last Run under `watch`, as the loop sets it up.
   std::optional<PageSetUp> SetUp(Watch& watch) const {
@@ -178,9 +185,9 @@ TEST_F(PrintLoopTest, WorkedMetricsReachThePage) {
     mctest::Job job;
     job.orientation = c.orientation;
     job.y_resolution = c.resolution;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     Run(job, watch);
-    Watch again(plat::DefaultPlatform());
+    Watch again(plat::Current());
     const std::optional<PageSetUp> setup = SetUp(again);
     ASSERT_TRUE(setup.has_value());
     const PageMetrics& m = setup->metrics;
@@ -204,7 +211,8 @@ TEST_F(PrintLoopTest, ColourIsAskedForOnlyWhenTheDriverReportsIt) {
   for (const bool colour : {true, false}) {
     mctest::TempRoot root;
     mctest::AddPrinter(root.path(), "Fax1", "records", colour ? "Color=1\n" : "Color=0\n");
-    Watch watch(plat::DefaultPlatform());
+    root.Reload();
+    Watch watch(plat::Current());
     Run(mctest::Job{}, watch);
     ASSERT_EQ(watch.merged_color_in.size(), 1u);
     EXPECT_EQ(watch.merged_color_in[0], colour ? plat::DMCOLOR_COLOR : plat::DMCOLOR_MONOCHROME);
@@ -217,7 +225,7 @@ TEST_F(PrintLoopTest, APagePerReceiverIsItsOwnJobWithItsOwnPublishedName) {
   job.receivers_on = 1;
   job.page_per_receiver = 1;
   job.receiver_count = 3;
-  Watch watch(plat::DefaultPlatform());
+  Watch watch(plat::Current());
   Run(job, watch);
   EXPECT_EQ(watch.dcs_created, 1);
   EXPECT_EQ(watch.dcs_deleted, 1);
@@ -235,6 +243,44 @@ TEST_F(PrintLoopTest, APagePerReceiverIsItsOwnJobWithItsOwnPublishedName) {
   EXPECT_EQ(TempFiles(".tmp1").size(), 3u);
 }
 
+// A front end's pages go to the printer's port: no output name, no temporary file, nothing
+// published; every page reaches the port whole, as its own job.
+TEST_F(PrintLoopTest, PagesToThePrinterPortNeedNoNameAndPublishNothing) {
+  AddFax1();
+  const plat::posix::UniqueFd port_file(::memfd_create("port", MFD_CLOEXEC));
+  ASSERT_GE(port_file.get(), 0);
+  plat::posix::Machine machine = root_.machine();
+  machine.ports = {{"Fax1", port_file.get()}};
+  const plat::posix::ScopedMachine with_port(machine);
+  mctest::Job job;
+  job.receivers_on = 1;
+  job.page_per_receiver = 1;
+  job.receiver_count = 3;
+  Watch watch(plat::Current());
+  PrinterPort port;
+  Run(job, watch, &port);
+  ASSERT_EQ(watch.docs, 3);
+  EXPECT_EQ(port.pages(), 3);
+  EXPECT_EQ(watch.outputs, std::vector<std::string>(3, ""));
+  EXPECT_EQ(std::count(watch.calls.begin(), watch.calls.end(), "name"), 0);
+  EXPECT_TRUE(TempFiles(".tmp").empty());
+  EXPECT_TRUE(TempFiles(".tmp1").empty());
+  EXPECT_EQ(watch.published, std::vector<std::string>(3, "")) << "a name was published";
+  const off_t size = ::lseek(port_file.get(), 0, SEEK_END);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  ASSERT_EQ(::pread(port_file.get(), bytes.data(), bytes.size(), 0), size);
+  std::size_t starts = 0;
+  std::size_t ends = 0;
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    starts += record["op"] == "StartDoc" ? 1 : 0;
+    ends += record["op"] == "EndDoc" ? 1 : 0;
+  }
+  EXPECT_EQ(starts, 3u);
+  EXPECT_EQ(ends, 3u);
+}
+
 TEST_F(PrintLoopTest, PageCountFollowsBothSwitches) {
   struct Case {
     std::int16_t receivers_on, page_per_receiver, count;
@@ -244,11 +290,12 @@ TEST_F(PrintLoopTest, PageCountFollowsBothSwitches) {
   for (const Case& c : cases) {
     mctest::TempRoot root;
     mctest::AddPrinter(root.path(), "Fax1", "records");
+    root.Reload();
     mctest::Job job;
     job.receivers_on = c.receivers_on;
     job.page_per_receiver = c.page_per_receiver;
     job.receiver_count = c.count;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     Run(job, watch);
     EXPECT_EQ(watch.docs, c.jobs);
     EXPECT_EQ(watch.dcs_created, 1) << "the device context is made even when no page follows";
@@ -275,10 +322,11 @@ TEST_F(PrintLoopTest, NoPageWithoutPrinterSettingsOrPaperSize) {
     SCOPED_TRACE(c.what);
     mctest::TempRoot root;
     if (c.printer_listed) mctest::AddPrinter(root.path(), "Fax1", "records");
+    root.Reload();
     mctest::Job job;
     job.paper_width = c.width;
     job.paper_size = c.paper_size;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     watch.fail_open = c.fail_open;
     watch.settings_size = c.settings_size;
     watch.merge_loses_width = c.merge_loses_width;
@@ -308,7 +356,7 @@ TEST_F(PrintLoopTest, AMissingWidthComesFromTheDriverElseThePaperCode) {
     job.paper_width = 0;
     job.paper_size = c.paper_size;
     job.paper_length = 2794;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     watch.merge_loses_width = c.merge_loses_width;
     Run(job, watch);
     EXPECT_EQ(watch.docs, 1);
@@ -341,11 +389,12 @@ TEST_F(PrintLoopTest, AFailedStartDocOrStartPageStillRunsTheWholePageAndTheNextO
     SCOPED_TRACE(c.what);
     mctest::TempRoot root;
     mctest::AddPrinter(root.path(), "Fax1", "records");
+    root.Reload();
     mctest::Job job;
     job.receivers_on = 1;
     job.page_per_receiver = 1;
     job.receiver_count = 3;
-    Watch watch(plat::DefaultPlatform());
+    Watch watch(plat::Current());
     watch.refuse_doc_on = c.refuse_doc_on;
     watch.refuse_page_on = c.refuse_page_on;
     Run(job, watch);
@@ -392,7 +441,7 @@ TEST_F(PrintLoopTest, PrintingStopsAtANameThatCannotTakeTheSuffix) {
     job.receivers_on = 1;
     job.page_per_receiver = 1;
     job.receiver_count = 2;
-    OddNames watch(plat::DefaultPlatform());
+    OddNames watch(plat::Current());
     watch.length = length;
     Run(job, watch);
     EXPECT_EQ(watch.docs, 0) << "name length " << length;
@@ -405,7 +454,7 @@ TEST_F(PrintLoopTest, NoPageWithoutMemoryForTheSettings) {
   struct NoHeap : Watch {
     using Watch::Watch;
     void* HeapAlloc(plat::HANDLE, plat::DWORD, plat::SIZE_T) override { return nullptr; }
-  } no_heap(plat::DefaultPlatform());
+  } no_heap(plat::Current());
   AddFax1();
   Run(mctest::Job{}, no_heap);
   EXPECT_EQ(no_heap.dcs_created, 0);

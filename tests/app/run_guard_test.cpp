@@ -71,7 +71,7 @@ TEST(RunGuard, LockAnswersDecideWithTheRegistryByte) {
     SCOPED_TRACE(c.what);
     mctest::TempRoot root;
     ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, kFax1Key, kDoingCP, &c.found, 1));
-    LockAnswers answers(plat::DefaultPlatform());
+    LockAnswers answers(plat::Current());
     answers.no_lock = c.no_lock;
     answers.wait_answer = c.wait_answer;
     plat::ScopedPlatform scoped(answers);
@@ -92,7 +92,7 @@ TEST(RunGuard, AGuardThatCannotBeSetIsNotTakenAndItsLockIsGivenUp) {
     }
   };
   mctest::TempRoot root;
-  NoWrites no_writes(plat::DefaultPlatform());
+  NoWrites no_writes(plat::Current());
   RunGuard refused(kFax1Key);
   {
     plat::ScopedPlatform scoped(no_writes);

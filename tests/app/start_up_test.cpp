@@ -59,6 +59,7 @@ class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mctest::AddPrinter(root_.path(), "Fax1", "records");
+    root_.Reload();
     mctest::WriteBytes(root_ / "AppData" / "Fax1-FAX_INFO.dat", mctest::Job{}.Bytes());
   }
 
@@ -75,7 +76,7 @@ class StartUpTest : public ::testing::Test {
 };
 
 TEST_F(StartUpTest, PrintsOnePageWhenNothingFails) {
-  Failing failing(plat::DefaultPlatform());
+  Failing failing(plat::Current());
   EXPECT_EQ(Run(failing), 0);
   EXPECT_EQ(failing.pages, 1);
   EXPECT_EQ(GuardByte(), 0);
@@ -98,7 +99,7 @@ TEST_F(StartUpTest, AFailedCallPrintsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Failing failing(plat::DefaultPlatform());
+    Failing failing(plat::Current());
     failing.*c.fault = true;
     EXPECT_EQ(Run(failing), 0);
     EXPECT_EQ(failing.pages, 0);
@@ -150,7 +151,7 @@ TEST_F(StartUpTest, TheDriverNameChoosesTheLabelLibraryThatIsLoadedAndFreed) {
     const char* bang = std::strchr(c.tail, '!');
     if (bang == nullptr) continue;  // no driver named
     SCOPED_TRACE(std::string("tail \"") + c.tail + "\"");
-    Labels labels(plat::DefaultPlatform());
+    Labels labels(plat::Current());
     EXPECT_EQ(Run(labels, std::string("Fax1") + bang), 0);
     ASSERT_EQ(labels.loaded, std::vector<std::string>{c.library});
     EXPECT_NE(labels.handles[0], nullptr) << "the build's library did not load";
@@ -164,7 +165,7 @@ TEST_F(StartUpTest, TheLabelLibraryIsFreedWhenNothingPrintsOrItDidNotLoad) {
   for (const bool job_missing : {false, true}) {  // the second run has no job file
     SCOPED_TRACE(job_missing ? "no job settings file" : "the library does not load");
     if (job_missing) fs::remove(root_ / "AppData" / "Fax1-FAX_INFO.dat");
-    Labels labels(plat::DefaultPlatform());
+    Labels labels(plat::Current());
     labels.load_fails = !job_missing;
     EXPECT_EQ(Run(labels), 0);
     ASSERT_EQ(labels.loaded, std::vector<std::string>{"QEVAREC.DLL"});
@@ -244,7 +245,7 @@ TEST_F(StartUpTest, EachReasonForPrintingLessSendsOneDebugLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Traced traced(plat::DefaultPlatform(), program);
+    Traced traced(plat::Current(), program);
     c.set(traced);
     EXPECT_EQ(Run(traced), 0);
     EXPECT_EQ(traced.lines, c.lines);

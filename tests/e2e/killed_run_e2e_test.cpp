@@ -16,14 +16,13 @@
 
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/advapi32/registry_admin.h"
+#include "tests/support/child_process.h"
 #include "tests/support/job_file.h"
 #include "tests/support/numbered_name.h"
 #include "tests/support/registry_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
-
-extern char** environ;
 
 namespace {
 
@@ -118,7 +117,9 @@ TEST(KilledRun, ProgramKilledInTheMiddleOfAJobLeavesTheHiveWhole) {
   std::string printer = "Fax1!VZ 5220DX (FAX) Driver";
   char* argv[] = {program.data(), printer.data(), nullptr};
   pid_t pid = 0;
-  ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  std::vector<std::string> storage;
+  const std::vector<char*> envp = mctest::run_detail::Envp({}, &storage);
+  ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
   // Killed once some pages are out and well before the last.
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
   while (PagesIn(root / "Temp") < 10 && std::chrono::steady_clock::now() < give_up) {

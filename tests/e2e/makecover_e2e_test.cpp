@@ -15,6 +15,7 @@
 
 #include "app/run_guard.h"
 #include "platform/platform.h"
+#include "tests/support/child_process.h"
 #include "tests/support/job_file.h"
 #include "tests/support/registry_tool.h"
 #include "tests/support/run_program.h"
@@ -202,6 +203,8 @@ TEST_F(MakecoverTest, ARunUnderWayForThePrinterRefusesTheNext) {
 TEST_F(MakecoverTest, SimultaneousRunsForOnePrinterNeverOverlap) {
   WriteJob(mctest::Job{}.Bytes());
   const std::string program = (mctest::BinDir() / "makecover").string();
+  std::vector<std::string> storage;
+  const std::vector<char*> envp = mctest::run_detail::Envp({}, &storage);
   std::vector<pid_t> runs;
   for (int i = 0; i < 20; ++i) {
     const pid_t pid = ::fork();
@@ -209,7 +212,8 @@ TEST_F(MakecoverTest, SimultaneousRunsForOnePrinterNeverOverlap) {
       const int null_fd = ::open("/dev/null", O_RDWR);
       ::dup2(null_fd, 1);
       ::dup2(null_fd, 2);
-      ::execl(program.c_str(), program.c_str(), kTail.c_str(), static_cast<char*>(nullptr));
+      ::execle(program.c_str(), program.c_str(), kTail.c_str(), static_cast<char*>(nullptr),
+               envp.data());
       ::_exit(127);
     }
     runs.push_back(pid);

@@ -57,7 +57,7 @@ class RenderTest : public ::testing::Test {
   std::vector<std::vector<long long>> Lines() const;
 
   TempRoot root_;
-  RecordingPlatform fake_{plat::DefaultPlatform()};
+  RecordingPlatform fake_{plat::Current()};
   std::vector<std::uint8_t> job_ = std::vector<std::uint8_t>(mc::kJobSettingsSize, 0);
   std::vector<BlockCall> blocks_;
   mc::CoverRun run_;

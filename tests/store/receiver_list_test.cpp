@@ -131,7 +131,7 @@ TEST_F(ReceiverListTest, HandsOutTheRecordsAskedForAndNoneOutsideTheList) {
 TEST_F(ReceiverListTest, ReadsOnlyTheRecordsAskedForAtTheirPlace) {
   Write(ListBytes(5000));
   const ReceiverFile file("Fax1");
-  ReadCounter counter(plat::DefaultPlatform());
+  ReadCounter counter(plat::Current());
   plat::ScopedPlatform scoped(counter);
 
   const std::optional<ReceiverRows> own = file.Read(5000, 4321, 1);
@@ -194,7 +194,7 @@ TEST_F(ReceiverListTest, AReadOrSeekThatGoesWrongGivesNothing) {
   };
   Write(ListBytes(3));
   const ReceiverFile file("Fax1");
-  Faulty faulty(plat::DefaultPlatform());
+  Faulty faulty(plat::Current());
   plat::ScopedPlatform scoped(faulty);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_platform.h"
 #include "store/output_file_name.h"
 #include "store/program_key.h"
 #include "store/registry_values.h"
@@ -83,7 +84,7 @@ TEST_F(StoreTest, WriteThatCannotOpenTheKeyReportsFalse) {
     plat::LONG RegCreateKeyA(plat::HKEY, plat::LPCSTR, plat::HKEY*) override {
       return plat::ERROR_ACCESS_DENIED;
     }
-  } no_keys(plat::DefaultPlatform());
+  } no_keys(plat::Current());
   plat::ScopedPlatform scoped(no_keys);
   const plat::BYTE one = 1;
   EXPECT_FALSE(WriteBinaryValue(HKEY_CURRENT_USER, "SoftWare\\ORVEL\\F", "DoingCP", &one, 1));
@@ -124,7 +125,7 @@ TEST_F(StoreTest, AFailedTempNameIsPublishedAsZeros) {
       std::memcpy(out, "garbage", 8);
       return 0;
     }
-  } no_temp(plat::DefaultPlatform());
+  } no_temp(plat::Current());
   ProgramKeyText key = {};
   ASSERT_TRUE(FormProgramKey("Fax2", key));
   plat::ScopedPlatform scoped(no_temp);
@@ -140,7 +141,7 @@ TEST_F(StoreTest, NoMemoryForAnOutputNameMakesAndPublishesNothing) {
   struct NoMalloc : plat::PlatformWrapper {
     using PlatformWrapper::PlatformWrapper;
     void* malloc(plat::SIZE_T) override { return nullptr; }
-  } no_malloc(plat::DefaultPlatform());
+  } no_malloc(plat::Current());
   ProgramKeyText key = {};
   ASSERT_TRUE(FormProgramKey("Fax3", key));
   const std::vector<std::uint8_t> before(260, 'x');
@@ -165,7 +166,9 @@ TEST_F(StoreTest, ATempFolderTooLongForItsBufferGivesNoName) {
   const fs::path old_cwd = fs::current_path();
   fs::current_path(here);
   {
-    mctest::ScopedEnv root("MAKECOVER_ROOT", long_root.c_str());
+    const mctest::MachineVariables none;
+    const plat::posix::ScopedMachine machine(
+        plat::posix::MachineAtRoot(long_root.string(), mctest::LookupOf(none)));
     ProgramKeyText key = {};
     ASSERT_TRUE(FormProgramKey("Fax3", key));
     OutputFileName name = MakeOutputFileName(key);
@@ -240,7 +243,7 @@ TEST_F(StoreTest, LoadWholeFileYieldsAllOrNothing) {
       {"a-folder", kAny, kAny, kAny, false, 0, false, false},
   };
   for (const Case& c : cases) {
-    ShortReads reads(plat::DefaultPlatform());
+    ShortReads reads(plat::Current());
     reads.chunk = c.chunk;
     reads.limit = c.limit;
     reads.fail_at_limit = c.fail_at_limit;

@@ -1,4 +1,5 @@
 #include "tests/support/child_process.h"
+#include "tests/support/temp_root.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -115,8 +116,21 @@ void Reap(pid_t pid, ProgramResult* result) {
 
 // The environment of execve: the current one with `changes` (see RunOptions::environment)
 // applied. Made before the fork; the strings stay in `storage`.
-std::vector<char*> Envp(const std::vector<std::string>& changes,
+std::vector<char*> Envp(const std::vector<std::string>& given_changes,
                         std::vector<std::string>* storage) {
+  // A program started while a TempRoot lives keeps the emulation's files in it, unless the caller
+  // names another root.
+  std::vector<std::string> changes = given_changes;
+  const auto names = [&](const std::string& name) {
+    for (const std::string& c : changes) {
+      if (c == name || c.rfind(name + "=", 0) == 0) return true;
+    }
+    return false;
+  };
+  if (const std::filesystem::path root = LiveTempRoot();
+      !root.empty() && !names("MAKECOVER_ROOT")) {
+    changes.push_back("MAKECOVER_ROOT=" + root.string());
+  }
   const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;

@@ -75,6 +75,7 @@ ProgramResult RunBounded(const std::string& program, const std::vector<std::stri
   options.switch_user = runner.switch_user;
   options.uid = runner.uid;
   options.gid = runner.gid;
+  options.environment = runner.environment;
   return RunProgram(path, args, options);
 }
 

@@ -21,6 +21,8 @@ struct Runner {
   uid_t uid = ::geteuid();
   gid_t gid = ::getegid();
   bool switch_user = false;
+  // What the program sees in its environment besides the current one (RunOptions::environment).
+  std::vector<std::string> environment = {};
 
   static Runner Unprivileged();
 

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/run_bounded.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
@@ -226,9 +227,12 @@ TEST_F(MakecoverFaxcoverTest, DrawsTheSamePageAsMakecoverForTheSameJob) {
                   "-s", "a4", "--style", "2"});
   ASSERT_EQ(ours.exit_code, 0) << ours.out;
 
+  // The front end prints to its printer's port: its job names no output file.
+  EXPECT_EQ(Count(ours.out, "\"op\":\"StartDoc\""), 1u);
+  EXPECT_NE(ours.out.find("\"output\":null"), std::string::npos);
   {
-    const mctest::ScopedEnv root("MAKECOVER_ROOT", (root_ / "makecover").c_str());
-    const mctest::ScopedEnv no_tmp("TMPDIR", nullptr);
+    mctest::RunOptions driver;
+    driver.environment = {"MAKECOVER_ROOT=" + (root_ / "makecover").string(), "TMPDIR"};
     fs::create_directories(root_ / "makecover");
     std::ofstream(root_ / "makecover" / "printers.ini")
         << "[Fax1]\nDriver=VZ 5220DX (FAX) Driver\nFormat=records\n";
@@ -236,11 +240,13 @@ TEST_F(MakecoverFaxcoverTest, DrawsTheSamePageAsMakecoverForTheSameJob) {
         mctest::RunProgram("makecover-job",
                            {"write", "--printer", "Fax1", "--paper", "A4", "--resolution", "200",
                             "--style", "2", "--comment", "See you", "--sender-name", "Alice",
-                            "--sender-company", "Acme", "--receiver", "Bob=+1 555 0100"})
+                            "--sender-company", "Acme", "--receiver", "Bob=+1 555 0100"},
+                           driver)
             .exit_code,
         0);
-    ASSERT_EQ(mctest::RunProgram("makecover", {"Fax1!VZ", "5220DX", "(FAX)", "Driver"}).exit_code,
-              0);
+    ASSERT_EQ(
+        mctest::RunProgram("makecover", {"Fax1!VZ", "5220DX", "(FAX)", "Driver"}, driver).exit_code,
+        0);
     std::string page;
     for (const auto& e : fs::directory_iterator(root_ / "makecover" / "Temp")) {
       if (e.path().extension() == ".tmp1") page = mctest::ReadWholeFile(e.path());
@@ -519,7 +525,8 @@ TEST_F(MakecoverFaxcoverTest, WritesEveryPageFormatToStandardOutputOrAFile) {
 }
 
 // Starts makecover-faxcover with the test stop, waits until it has stopped itself with the
-// receiver's data in its temporary folder, sends `signal` and lets it go on; its wait status.
+// receiver's page drawn and not yet put in place, sends `signal` and lets it go on; its wait
+// status.
 int SignalledRun(int signal, const std::vector<std::string>& args) {
   const std::string path = (mctest::BinDir() / "makecover-faxcover").string();
   std::vector<char*> argv = {const_cast<char*>(path.c_str())};
@@ -547,15 +554,56 @@ int SignalledRun(int signal, const std::vector<std::string>& args) {
   return status;
 }
 
-TEST_F(MakecoverFaxcoverTest, ASignalDuringThePageLeavesNoTemporaryFolder) {
+// The front end needs no temporary folder and writes nothing into the home folder: it works with
+// TMPDIR unusable and a home folder it may not write to, and its page is the one file it makes.
+TEST_F(MakecoverFaxcoverTest, WritesItsPageAndNothingElseWhateverTmpdirAndHome) {
+  const fs::path home = root_ / "home";
+  const fs::path out = root_ / "out";
+  fs::create_directories(home);
+  fs::create_directories(out);
+  std::ofstream(root_ / "a-file") << "x";
+  const mctest::Runner runner = [&] {
+    mctest::Runner unprivileged = mctest::Runner::Unprivileged();
+    unprivileged.Own(root_.path());
+    return unprivileged;
+  }();
+  fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string long_tmpdir = "/" + std::string(222, 't');
+  for (const std::string& tmpdir :
+       {std::string("/nonexistent"), (root_ / "a-file").string(), long_tmpdir, std::string()}) {
+    SCOPED_TRACE(tmpdir);
+    for (const bool to_file : {false, true}) {
+      mctest::Runner run = runner;
+      run.environment = {"HOME=" + home.string(), "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                         tmpdir.empty() ? std::string("TMPDIR") : "TMPDIR=" + tmpdir};
+      std::vector<std::string> args = {"-n", "+1 555 0100", "-t", "Bob", "-s", "a4"};
+      if (to_file) args.insert(args.end(), {"-o", (out / "page.ps").string()});
+      const mctest::ProgramResult r = mctest::RunBounded("makecover-faxcover", args, run);
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      const std::string page = to_file ? mctest::ReadWholeFile(out / "page.ps") : r.out;
+      EXPECT_EQ(page.rfind("%!PS-Adobe-3.0", 0), 0u);
+      EXPECT_NE(PageText(root_, page).find("Bob"), std::string::npos);
+      EXPECT_TRUE(IsEmptyFolder(home));
+      std::vector<std::string> made;
+      for (const auto& e : fs::directory_iterator(out)) made.push_back(e.path().filename());
+      EXPECT_EQ(made, to_file ? std::vector<std::string>{"page.ps"} : std::vector<std::string>{});
+      fs::remove(out / "page.ps");
+    }
+  }
+}
+
+TEST_F(MakecoverFaxcoverTest, ASignalBeforeThePageIsInPlaceLeavesNothingBehind) {
+  const fs::path out = root_ / "out";
+  fs::create_directories(out);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
-    const int status =
-        SignalledRun(signal, {"-n", "+1 555 0100", "-t", "Bob Receiver", "-s", "a4"});
+    const int status = SignalledRun(signal, {"-n", "+1 555 0100", "-t", "Bob Receiver", "-s", "a4",
+                                             "-o", (out / "page.ps").string()});
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_TRUE(IsEmptyFolder(out));
     EXPECT_TRUE(IsEmptyFolder(tmpdir_));
-    for (const auto& entry : fs::directory_iterator(tmpdir_)) fs::remove_all(entry.path());
   }
 }
 

@@ -39,7 +39,9 @@ std::string ReadAll(const fs::path& path) {
 
 Result RunTool(const mctest::TempRoot& root, const std::vector<std::string>& args) {
   const char* bin = std::getenv("MAKECOVER_BIN");
-  std::string command = Quote(std::string(bin != nullptr ? bin : ".") + "/makecover-job");
+  // The tool finds the root as the driver's program does: in its environment.
+  std::string command = "MAKECOVER_ROOT=" + Quote(root.path().string()) + " " +
+                        Quote(std::string(bin != nullptr ? bin : ".") + "/makecover-job");
   for (const std::string& a : args) {
     command += ' ';
     command += Quote(a);

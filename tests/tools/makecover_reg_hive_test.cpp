@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tests/support/run_bounded.h"
-#include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -70,7 +69,6 @@ TEST(MakecoverRegHive, NamesTheFileAndWhatIsWrongWithIt) {
   for (const Case& c : cases) {
     mctest::TempRoot root;
     const fs::path path = root / "registry.sqlite3";
-    std::optional<mctest::ScopedEnv> moved_root;
     mctest::Runner runner;
     switch (c.set) {
       case Set::kGarbage:
@@ -96,7 +94,7 @@ TEST(MakecoverRegHive, NamesTheFileAndWhatIsWrongWithIt) {
         break;
       case Set::kRootUnderFile:
         std::ofstream(root / "file") << "x";
-        moved_root.emplace("MAKECOVER_ROOT", (root / "file" / "root").c_str());
+        runner.environment = {"MAKECOVER_ROOT=" + (root / "file" / "root").string()};
         break;
     }
     const std::string expected =

@@ -45,7 +45,8 @@ std::string Tool() {
 }
 
 Result Reg(const mctest::TempRoot& root, const std::vector<std::string>& args) {
-  std::string command = Quote(Tool());
+  // The tool finds the root as the driver's program does: in its environment.
+  std::string command = "MAKECOVER_ROOT=" + Quote(root.path().string()) + " " + Quote(Tool());
   for (const std::string& arg : args) {
     command += ' ';
     command += Quote(arg);
@@ -213,8 +214,9 @@ TEST(MakecoverReg, CheckJudgesTheHive) {
   // Writers running at once leave a sound hive with every value in place.
   std::string batch;
   for (int i = 0; i < 6; ++i) {
-    batch += Quote(Tool()) + " add " + Quote(kKey) + " /v W" + std::to_string(i) +
-             " /t REG_DWORD /d " + std::to_string(i) + " >/dev/null & ";
+    batch += "MAKECOVER_ROOT=" + Quote(root.path().string()) + " " + Quote(Tool()) + " add " +
+             Quote(kKey) + " /v W" + std::to_string(i) + " /t REG_DWORD /d " + std::to_string(i) +
+             " >/dev/null & ";
   }
   ASSERT_EQ(std::system((batch + "wait").c_str()), 0);
   Result checked = Reg(root, {"check"});

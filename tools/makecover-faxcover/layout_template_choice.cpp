@@ -27,8 +27,11 @@ bool HasAnyStyle(std::string_view text) {
   return false;
 }
 
-bool Read(const std::string& path, std::string& bytes, std::string& error) {
-  plat::posix::FileRead read = plat::posix::ReadBoundedFile(path, plat::posix::kMaxProfileBytes);
+// Opens `path` into `held` and reads it through the held file.
+bool Read(const std::string& path, HeldFile& held, std::string& bytes, std::string& error) {
+  held.Open(path);
+  plat::posix::FileRead read =
+      plat::posix::ReadBoundedFile(held.name(), plat::posix::kMaxProfileBytes);
   if (!read.ok()) {
     error = "-C: cannot read the template " + Quoted(path) + ": " +
             plat::posix::DescribeReadFault(read, plat::posix::kMaxProfileBytes);
@@ -65,10 +68,11 @@ bool TemplateHasStyle(std::string_view text, int style) {
 }
 
 bool ChooseLayoutTemplate(const std::optional<std::string>& name, const std::string& shipped_path,
-                          int style, std::string& bytes, std::string& error) {
+                          int style, HeldFile& chosen, std::string& error) {
   std::string source = shipped_path;
+  std::string bytes;
   if (name && !name->empty()) {
-    if (!Read(*name, bytes, error)) return false;
+    if (!Read(*name, chosen, bytes, error)) return false;
     if (bytes.starts_with("%!")) {
       bytes.clear();
     } else if (!HasAnyStyle(bytes)) {
@@ -79,7 +83,7 @@ bool ChooseLayoutTemplate(const std::optional<std::string>& name, const std::str
       source = *name;
     }
   }
-  if (source == shipped_path && !Read(shipped_path, bytes, error)) return false;
+  if (source == shipped_path && !Read(shipped_path, chosen, bytes, error)) return false;
   if (!TemplateHasStyle(bytes, style)) {
     error = "--style: the template " + Quoted(source) + " has no style " + std::to_string(style);
     return false;

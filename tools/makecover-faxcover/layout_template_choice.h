@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/makecover-faxcover/held_file.h"
+
 namespace mc::tools {
 
 // The file a -C name stands for: an absolute name as it is; a relative one in the first of
@@ -20,10 +22,11 @@ std::string ResolveTemplateName(const std::string& name, std::span<const std::st
 // True when `text` has a section line "[STYLE<style>]" (letter case and blanks ignored).
 bool TemplateHasStyle(std::string_view text, int style);
 
-// The bytes of the template to use in `bytes`; false, with a one-line reason in `error`, when the
-// named file cannot be read, is neither kind of template, or the chosen one lacks `style`.
+// The template to use, held open in `chosen` (held_file.h): the file that was read and checked;
+// false, with a one-line reason in `error`, when the named file cannot be read, is neither kind
+// of template, or the chosen one lacks `style`.
 bool ChooseLayoutTemplate(const std::optional<std::string>& name, const std::string& shipped_path,
-                          int style, std::string& bytes, std::string& error);
+                          int style, HeldFile& chosen, std::string& error);
 
 }  // namespace mc::tools
 

@@ -1,18 +1,21 @@
-// makecover-faxcover: a cover page command (CoverCmd) for HylaFAX's sendfax. It takes faxcover's
-// options (tools/faxcover_options.h), draws the page with makecover's core on the emulated fax
-// printer in a private MAKECOVER_ROOT (tools/private_root.h) and writes the one page, PostScript
-// unless --format names another, to standard output or the -o file. sendfax reads standard
-// output and standard error as one stream, so nothing else is ever printed there, save on
-// failure: one line on standard error and exit code 2 for bad input, 1 when the page could not be
-// made.
+// makecover-faxcover: a cover page command (CoverCmd) for HylaFAX's sendfax, and the page maker
+// of the other Linux fax senders. It takes faxcover's options (faxcover_options.h), builds the
+// run (render/cover_run.h) and the emulated machine (platform/posix/base/machine.h) in memory,
+// draws the page with makecover's core on the machine's one printer, whose port is a memory file
+// of this process, and writes the one page, PostScript unless --format names another, to
+// standard output or the -o file (page_output.h). It writes no other file: no root, no registry,
+// no temporary folder. sendfax reads standard output and standard error as one stream, so
+// nothing else is ever printed there, save on failure: one line on standard error and exit code
+// 2 for bad input, 1 when the page could not be made.
 //
 // The shipped template and the label libraries are looked for beside the program, then in
-// <program folder>/../share/makecover (an installed program).
+// <program folder>/../share/makecover (an installed program). The template and the logo are read
+// where they lie (held_file.h).
 //
 // Test facilities: MAKECOVER_FAXCOVER_FORMAT=records prints the page in the emulated printer's
 // `records` format (JSON lines of the drawing calls); MAKECOVER_FAXCOVER_TEST_STOP=1 makes the
-// run stop itself (SIGSTOP) once its temporary folder holds the page (the receiver's data), so that
-// a test can send it a signal there.
+// run stop itself (SIGSTOP) once the page (the receiver's data) is drawn and before it is put in
+// place, so that a test can send it a signal there.
 #include <array>
 #include <clocale>
 #include <csignal>
@@ -25,18 +28,26 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/driver_model_table.h"
+#include "app/page_outputs.h"
 #include "app/print_loop.h"
 #include "makecover_version.h"
 #include "platform/platform.h"
 #include "platform/posix/base/bounded_file.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/base/removed_on_signal.h"
+#include "platform/posix/base/unique_fd.h"
 #include "platform/posix/gdi32/font/font_face.h"
 #include "platform/posix/kernel32/local_clock.h"
+#include "platform/posix/kernel32/profile_reader.h"
+#include "platform/posix/kernel32/system_locale.h"
+#include "platform/posix/posix_platform.h"
 #include "platform/posix/user32/load_image.h"
+#include "platform/posix/user32/ui_language.h"
 #include "render/cover_run.h"
 #include "store/job_settings.h"
 #include "store/narrow_text.h"
@@ -47,12 +58,12 @@
 #include "tools/makecover-faxcover/faxcover_job.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
 #include "tools/makecover-faxcover/faxcover_settings.h"
+#include "tools/makecover-faxcover/held_file.h"
 #include "tools/makecover-faxcover/hylafax_library.h"
 #include "tools/makecover-faxcover/hylafax_page_size.h"
 #include "tools/makecover-faxcover/layout_template_choice.h"
 #include "tools/makecover-faxcover/message_text.h"
 #include "tools/makecover-faxcover/page_output.h"
-#include "tools/makecover-faxcover/private_root.h"
 
 namespace {
 
@@ -99,15 +110,42 @@ bool PageFormat(const std::optional<std::string>& asked, std::string& format, st
   return false;
 }
 
-// The one page file the run spooled (<root>/Temp/CP_XXXX.tmp1), or "".
-std::string SpooledPage(const std::string& root) {
-  std::vector<fs::path> pages;
-  std::error_code error;
-  for (fs::directory_iterator it(fs::path(root) / "Temp", error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->path().extension() == ".tmp1") pages.push_back(it->path());
+// The local time: the host's, or the time the test facility fixes.
+plat::SYSTEMTIME LocalTime() {
+  const std::optional<plat::SYSTEMTIME> fixed =
+      plat::posix::FixedLocalTime(plat::posix::ProcessVariable);
+  return fixed ? *fixed : plat::posix::HostLocalTime();
+}
+
+// The machine the page is drawn on, in memory: the job's code page, the locale and interface
+// language of the environment, and one printer, of the job's driver and the page's format, whose
+// port is `port`. No root: no registry, no application-data or temporary folder.
+plat::posix::Machine FrontEndMachine(const mc::tools::FaxcoverJob& job, const std::string& format,
+                                     int port) {
+  plat::posix::Machine machine;
+  machine.code_page = job.code_page;
+  machine.locale = &plat::posix::SystemLocaleOf(nullptr, plat::posix::ProcessVariable);
+  machine.ui_language = plat::posix::UiLanguageOf(nullptr, plat::posix::ProcessVariable);
+  machine.fixed_local_time = plat::posix::FixedLocalTime(plat::posix::ProcessVariable);
+  machine.printers = std::make_shared<const plat::posix::Profile>(plat::posix::Profile::Parse(
+      std::string("[") + kPrinter + "]\nDriver=" + job.driver_name + "\nFormat=" + format + "\n"));
+  machine.ports.push_back({kPrinter, port});
+  return machine;
+}
+
+// All bytes of the memory file `fd`; false when it cannot be read or holds more than `limit`.
+bool ReadMemoryFile(int fd, std::size_t limit, std::string& bytes) {
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size < 0 || static_cast<std::size_t>(size) > limit) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t got =
+        ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
   }
-  return pages.size() == 1 ? pages[0].string() : std::string();
+  return true;
 }
 
 // The run of the job, made in memory: its settings and its receiver's record as the record
@@ -136,33 +174,14 @@ bool MakeRun(const std::string& template_path, const std::string& resources,
   return true;
 }
 
-// Prints the run's page with the core.
-void PrintWithCore(mc::CoverRun& run) {
-  mc::RunPrintLoop(run);
+// Prints the run's page with the core to the printer's port; false when no page was printed.
+bool PrintWithCore(mc::CoverRun& run) {
+  mc::PrinterPort port;
+  mc::RunPrintLoop(run, port);
   plat::FreeLibrary(run.labels);
   run.labels = nullptr;
   plat::posix::RealizedFont::ReleaseAll();
-}
-
-// Lays out the private root the emulated printer prints in: the printer, the code page, the
-// template and the logo (the job's settings and its receiver stay in memory).
-Refusal PrepareRoot(const std::string& root, const std::string& format, mc::tools::FaxcoverJob& job,
-                    const std::string& template_bytes, const std::string& logo_bytes) {
-  const std::string printers =
-      std::string("[") + kPrinter + "]\nDriver=" + job.driver_name + "\nFormat=" + format + "\n";
-  const std::string system = "[System]\nCodePage=" + std::to_string(job.code_page) + "\n";
-  const std::string logo_path = root + "/logo.bmp";
-  bool written = mc::tools::WriteNewFile(root + "/printers.ini", printers) &&
-                 mc::tools::WriteNewFile(root + "/system.ini", system) &&
-                 mc::tools::WriteNewFile(root + "/makecover.INI", template_bytes);
-  if (written && job.logo_file) {
-    written = mc::tools::WriteNewFile(logo_path, logo_bytes) &&
-              mc::FitsField(mc::job::kLogoPath, logo_path);
-    job.settings.logo_path = logo_path;
-  }
-  if (!written)
-    return {kExitFailed, "cannot lay out the temporary folder " + mc::tools::Quoted(root)};
-  return {};
+  return port.pages() == 1;
 }
 
 Refusal Run(std::span<const std::string_view> args) {
@@ -185,8 +204,7 @@ Refusal Run(std::span<const std::string_view> args) {
   std::vector<mc::tools::HylafaxPageSize> page_sizes;
   if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error)) return {kExitBadInput, error};
   mc::tools::FaxcoverJob job;
-  if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, plat::posix::ReadLocalClock(), job,
-                                  error)) {
+  if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
     return {kExitBadInput, error};
   }
   if (!job.template_file) {
@@ -197,45 +215,45 @@ Refusal Run(std::span<const std::string_view> args) {
   }
   const std::string resources = ResourceFolder();
   const int style = job.settings.style;
-  std::string template_bytes;
+  mc::tools::HeldFile template_file;
   if (!mc::tools::ChooseLayoutTemplate(job.template_file, resources + "/makecover.INI", style,
-                                       template_bytes, error)) {
+                                       template_file, error)) {
     return {kExitBadInput, error};
   }
-  std::string logo_bytes;
+  mc::tools::HeldFile logo_file;
   if (job.logo_file) {
-    plat::posix::FileRead read =
-        plat::posix::ReadBoundedFile(*job.logo_file, plat::posix::kMaxImageFileBytes);
+    logo_file.Open(*job.logo_file);
+    const plat::posix::FileRead read =
+        plat::posix::ReadBoundedFile(logo_file.name(), plat::posix::kMaxImageFileBytes);
     if (!read.ok()) {
       return {kExitBadInput,
               "--logo: cannot read " + mc::tools::Quoted(*job.logo_file) + ": " +
                   plat::posix::DescribeReadFault(read, plat::posix::kMaxImageFileBytes)};
     }
-    logo_bytes = std::move(read.bytes);
+    job.settings.logo_path = logo_file.name();
   }
 
-  // The page, with the receiver's data, lies in the temporary folder once it is printed, until the
-  // folder is removed: no signal ends the run in between (it acts once the folder is gone).
+  // The printer's port: a memory file, so that the page is put in place only once it is whole.
+  const plat::posix::UniqueFd page_file(::memfd_create("makecover-faxcover page", MFD_CLOEXEC));
+  if (page_file.get() < 0) return {kExitFailed, "cannot hold the page in memory"};
+  std::string page;
+  {
+    const plat::posix::ScopedMachine machine(FrontEndMachine(job, format, page_file.get()));
+    mc::CoverRun run;
+    if (!MakeRun(template_file.name(), resources, job, run)) {
+      return {kExitFailed, "a text does not fit its field of the job"};
+    }
+    if (!PrintWithCore(run)) return {kExitFailed, "the emulated printer made no page"};
+  }
+  if (!ReadMemoryFile(page_file.get(), 256u << 20, page)) {
+    return {kExitFailed, "cannot read the page the printer made"};
+  }
+  if (std::getenv(kStopVariable) != nullptr) ::raise(SIGSTOP);
+  // No signal ends the run while its page is put in place (it acts once that is done).
   static constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
                                            SIGALRM, SIGUSR1, SIGUSR2};
   const plat::posix::SignalsHeld hold(kEndingSignals);
-  const mc::tools::PrivateRoot root;
-  if (!root.ok()) return {kExitFailed, "cannot make a temporary folder"};
-  if (Refusal r = PrepareRoot(root.path(), format, job, template_bytes, logo_bytes); r.code != 0) {
-    return r;
-  }
-  mc::CoverRun run;
-  if (!MakeRun(root.path() + "/makecover.INI", resources, job, run)) {
-    return {kExitFailed, "a text does not fit its field of the job"};
-  }
-  PrintWithCore(run);
-  if (std::getenv(kStopVariable) != nullptr) ::raise(SIGSTOP);
-  if (hold.Stopping()) return {kExitFailed, "stopped by a signal"};
-  const std::string page_file = SpooledPage(root.path());
-  if (page_file.empty()) return {kExitFailed, "the emulated printer made no page"};
-  const plat::posix::FileRead page = plat::posix::ReadBoundedFile(page_file, 256u << 20);
-  if (!page.ok()) return {kExitFailed, "cannot read the page the printer made"};
-  if (!mc::tools::WritePage(options.output, page.bytes, error)) return {kExitFailed, error};
+  if (!mc::tools::WritePage(options.output, page, error)) return {kExitFailed, error};
   return {};
 }
 

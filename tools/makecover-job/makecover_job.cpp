@@ -26,6 +26,7 @@
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/code_page.h"
+#include "platform/posix/posix_platform.h"
 #include "store/job_settings.h"
 #include "store/party_record.h"
 #include "store/printer_file_stem.h"
@@ -252,7 +253,7 @@ Target TargetFor(const std::string& printer, unsigned code_page) {
     throw UsageError{"--printer: the name's file stem is not a text of code page " +
                      std::to_string(code_page)};
   }
-  const std::string folder = plat::posix::UnderRoot("AppData");
+  const std::string& folder = plat::posix::CurrentMachine().app_data;
   return {folder + "/" + host_stem + mc::kJobSettingsSuffix,
           folder + "/" + host_stem + mc::kReceiverListSuffix};
 }
@@ -326,7 +327,7 @@ int RunWrite(const WriteOptions& o) {
   const std::vector<std::uint8_t> list = mc::ReceiverListBytes(parties);
 
   const Target target = TargetFor(o.printer, cp);
-  const std::string folder = plat::posix::UnderRoot("AppData");
+  const std::string& folder = plat::posix::CurrentMachine().app_data;
   if (!plat::posix::EnsureFolder(folder)) {
     std::cerr << "makecover-job: cannot create the folder " << folder << "\n";
     return kExitIo;
@@ -376,7 +377,7 @@ int CheckCodePage() {
   const std::optional<unsigned> written = plat::posix::ReadSystemCodePage(nullptr);
   const unsigned cp = written.value_or(plat::posix::kDefaultCodePage);
   if (plat::posix::IsKnownCodePage(cp)) return 0;
-  std::cerr << "makecover-job: code page " << cp << " in " << plat::posix::UnderRoot("system.ini")
+  std::cerr << "makecover-job: code page " << cp << " in " << plat::posix::Root() << "/system.ini"
             << " is not one this system knows\n";
   return kExitIo;
 }
@@ -422,6 +423,8 @@ int RunCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
   // No exception ends the tool with an abort: what stopped it is said, with exit code 1.
   try {
+    // The folders of the root the driver's program reads (MAKECOVER_ROOT), read once.
+    const plat::posix::ScopedMachine machine(plat::posix::MachineFromEnvironment());
     return RunCommandLine(argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "makecover-job: stopped: " << e.what() << "\n";

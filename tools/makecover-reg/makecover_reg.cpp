@@ -25,6 +25,7 @@
 #include "platform/posix/advapi32/registry.h"
 #include "platform/posix/advapi32/registry_admin.h"
 #include "platform/posix/base/ascii_case.h"
+#include "platform/posix/posix_platform.h"
 
 namespace {
 
@@ -448,6 +449,8 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The registry of the root the driver's program reads (MAKECOVER_ROOT), found once.
+  const plat::posix::ScopedMachine machine(plat::posix::MachineFromEnvironment());
   const int code = Run(args);
   std::fflush(stdout);
   return code;

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/base/unique_fd.h"
 
@@ -178,7 +179,7 @@ int ReadOnlyHiveUsable(sqlite3* db) {
 
 }  // namespace
 
-std::string HivePath() { return UnderRoot("registry.sqlite3"); }
+std::string HivePath() { return CurrentMachine().registry; }
 
 LONG ErrorFromSqlite(int sqlite_result) {
   switch (sqlite_result & 0xff) {
@@ -258,11 +259,13 @@ std::vector<BYTE> Statement::ColumnBlob(int column) const {
 
 std::shared_ptr<Hive> Hive::Open(LONG* error) {
   *error = ERROR_SUCCESS;
-  if (!EnsureFolder(Root())) {
+  // The hive's folder (the root's) is made on first use; a machine without a hive has none.
+  const std::string path = HivePath();
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0 || !EnsureFolder(path.substr(0, slash))) {
     *error = ERROR_PATH_NOT_FOUND;
     return nullptr;
   }
-  const std::string path = HivePath();
   *error = CheckHiveFiles(path);
   if (*error != ERROR_SUCCESS) return nullptr;
   const std::lock_guard<std::mutex> kept_guard(kept_mutex);

@@ -33,7 +33,8 @@ namespace plat::posix {
 using KeyId = std::int64_t;
 constexpr KeyId kHiveRootKey = 0;
 
-// The hive's database file, <root>/registry.sqlite3.
+// The current machine's hive file (base/machine.h): <root>/registry.sqlite3 for a root's machine;
+// empty for a machine without a registry, on which every open fails.
 std::string HivePath();
 
 // The Win32 error for an SQLite result code (SQLITE_OK gives ERROR_SUCCESS).

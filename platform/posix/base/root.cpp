@@ -1,5 +1,7 @@
 #include "platform/posix/base/root.h"
 
+#include "platform/posix/base/machine.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,8 +18,8 @@ bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 // The user's home folder: HOME when it is an absolute path, else the password database's entry.
 // Empty when neither knows it.
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
+std::string HomeFolder(const EnvironmentLookup& variable) {
+  const char* home = variable("HOME");
   if (IsAbsolute(home)) return home;
   std::vector<char> buffer(16384);
   struct passwd entry {};
@@ -31,22 +33,21 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string Root() {
-  const char* root = std::getenv("MAKECOVER_ROOT");
+const char* ProcessVariable(const char* name) { return std::getenv(name); }
+
+std::string RootFolder(const EnvironmentLookup& variable) {
+  const char* root = variable("MAKECOVER_ROOT");
   if (root != nullptr && *root != '\0') return root;
   // A relative XDG_DATA_HOME is to be ignored, as the XDG base directory rules say.
-  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* data = variable("XDG_DATA_HOME");
   if (IsAbsolute(data)) return std::string(data) + "/makecover";
-  const std::string home = HomeFolder();
+  const std::string home = HomeFolder(variable);
   // Without a home folder there is no root: every path under it then fails instead of landing in
   // the file system's root.
   return home.empty() ? std::string() : home + "/.local/share/makecover";
 }
 
-std::string UnderRoot(const std::string& relative) {
-  const std::string root = Root();
-  return root.empty() ? std::string() : root + "/" + relative;
-}
+std::string Root() { return CurrentMachine().root; }
 
 bool EnsureFolder(const std::string& path) {
   if (path.empty()) return false;

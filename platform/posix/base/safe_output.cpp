@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,9 +52,38 @@ std::unique_ptr<SafeOutputFile> SafeOutputFile::Create(const std::string& target
   return nullptr;
 }
 
+std::unique_ptr<SafeOutputFile> SafeOutputFile::ForPort(int port) {
+  const int fd = ::memfd_create("makecover print job", MFD_CLOEXEC);
+  if (fd < 0) {
+    SetError(ErrorFromErrno(errno));
+    return nullptr;
+  }
+  return std::unique_ptr<SafeOutputFile>(new SafeOutputFile(fd, port));
+}
+
 SafeOutputFile::~SafeOutputFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temp_.c_str());
+  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool SafeOutputFile::CopyToPort() {
+  const off_t size = ::lseek(fd_, 0, SEEK_END);
+  if (size < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+  const SignalsHeld held;  // the job reaches the port whole, or the process ends before it
+  char buffer[65536];
+  for (off_t left = size; left > 0;) {
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    left -= got;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t wrote = ::write(port_, buffer + done, static_cast<std::size_t>(got - done));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return false;
+      done += wrote;
+    }
+  }
+  return true;
 }
 
 bool SafeOutputFile::Write(const void* data, std::size_t size) {
@@ -85,6 +115,14 @@ bool SafeOutputFile::Failed(const char* step) {
 bool SafeOutputFile::Commit() {
   if (committed_) return true;
   if (failed_ || fd_ < 0) return Failed("write");
+  if (port_ >= 0) {
+    if (!CopyToPort()) return Failed("write");
+    committed_ = true;
+    const int fd = fd_;
+    fd_ = -1;
+    ::close(fd);
+    return true;
+  }
   if (options_.flush && ::fsync(fd_) != 0) return Failed("flush");
   if (!options_.hold_lock) {
     const int fd = fd_;
@@ -92,7 +130,7 @@ bool SafeOutputFile::Commit() {
     if (::close(fd) != 0) return Failed("close");
   }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return Failed("rename");
-  removed_on_signal_.Forget();
+  removed_on_signal_->Forget();
   committed_ = true;
   if (fd_ >= 0) {  // the lock held across the rename goes with the file
     const int fd = fd_;

@@ -16,9 +16,12 @@
 // white paint of the whole page, which makes the box, and so the clip, the whole page.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/posix/base/memory_headroom.h"
 #include "platform/posix/faxdrv/cairo_handle.h"
@@ -132,3 +135,15 @@ std::unique_ptr<PageWriter> MakeVectorWriter(const PageGeometry& geometry, SafeO
 }
 
 }  // namespace plat::posix
+
+// cairo's PostScript writer keeps a page's body in a tmpfile() until the page is written, and
+// glibc makes that file in /tmp whatever TMPDIR says: with the receiver's data in it, and no
+// PostScript page at all where /tmp cannot be written. The program keeps it in memory instead,
+// as the emulated spooler keeps its jobs: an anonymous memory file, gone when it is closed.
+extern "C" FILE* tmpfile(void) {
+  const int fd = ::memfd_create("makecover page body", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  FILE* file = ::fdopen(fd, "w+");
+  if (file == nullptr) ::close(fd);
+  return file;
+}

@@ -77,8 +77,10 @@ nlohmann::json StretchBltRecord(int x, int y, int width, int height, int source_
           {"srcH", source_height}, {"rop", rop}};
 }
 
-nlohmann::json StartDocRecord(const std::string& doc_name, const std::string& output) {
-  return {{"op", "StartDoc"}, {"docName", doc_name}, {"output", output}};
+nlohmann::json StartDocRecord(const std::string& doc_name, const char* output) {
+  nlohmann::json record = {{"op", "StartDoc"}, {"docName", doc_name}, {"output", nullptr}};
+  if (output != nullptr) record["output"] = output;
+  return record;
 }
 
 nlohmann::json StartPageRecord(const PageGeometry& geometry) {

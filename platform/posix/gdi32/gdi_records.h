@@ -21,8 +21,8 @@ nlohmann::json RectangleRecord(const DcState& state, int left, int top, int righ
 nlohmann::json StretchBltRecord(int x, int y, int width, int height, int source_x, int source_y,
                                 int source_width, int source_height, DWORD rop);
 
-// `doc_name` and `output` as StartDocA was given them.
-nlohmann::json StartDocRecord(const std::string& doc_name, const std::string& output);
+// `doc_name` and `output` as StartDocA was given them (no output, the printer's port: null).
+nlohmann::json StartDocRecord(const std::string& doc_name, const char* output);
 nlohmann::json StartPageRecord(const PageGeometry& geometry);
 nlohmann::json EndPageRecord();
 nlohmann::json EndDocRecord();

@@ -61,8 +61,9 @@ class GraphicsDevice {
   // A printer device context's job, in order: StartDoc, then StartPage (its page is open and
   // cleared) and EndPage for each page, then EndDoc. A device that draws has nothing to do on
   // them (the device context keeps the job's pages).
-  // `doc_name` and `output` as StartDocA was given them (no document name: empty).
-  virtual void StartDoc(const std::string& /*doc_name*/, const std::string& /*output*/) {}
+  // `doc_name` and `output` as StartDocA was given them (no document name: empty; no output,
+  // the printer's port: null).
+  virtual void StartDoc(const std::string& /*doc_name*/, const char* /*output*/) {}
   virtual void StartPage(const PageGeometry& /*geometry*/) {}
   virtual void EndPage() {}
   virtual void EndDoc() {}

@@ -72,15 +72,18 @@ int PrintDc::GetDeviceCaps(int index) const {
 }
 
 int PrintDc::StartDoc(const DOCINFOA* doc_info) {
-  if (in_document() || doc_info == nullptr || doc_info->lpszOutput == nullptr ||
-      doc_info->lpszOutput[0] == '\0') {
+  // No output file names the printer's port, which only a printer with a port has.
+  const bool to_port = doc_info != nullptr && doc_info->lpszOutput == nullptr;
+  if (in_document() || doc_info == nullptr || (to_port && printer_.port < 0) ||
+      (!to_port && doc_info->lpszOutput[0] == '\0')) {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
   std::unique_ptr<SafeOutputFile> file =
-      // A spooler flushes its job files lazily as well: no flush to the disk for each page.
-      SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput),
-                             SafeOutputFile::Options{.flush = false});
+      to_port ? SafeOutputFile::ForPort(printer_.port)
+              // A spooler flushes its job files lazily as well: no flush to the disk for each page.
+              : SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput),
+                                       SafeOutputFile::Options{.flush = false});
   if (file == nullptr) return SP_ERROR;
   std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file, surfaces_);
   if (writer == nullptr) {
@@ -96,8 +99,8 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   job_failed_ = false;
   pages_ = 0;
   doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
-  output_ = doc_info->lpszOutput;
-  JobDevice().StartDoc(doc_name_, output_);
+  output_ = to_port ? "" : doc_info->lpszOutput;
+  JobDevice().StartDoc(doc_name_, to_port ? nullptr : output_.c_str());
   return NextJobId();
 }
 

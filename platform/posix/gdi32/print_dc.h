@@ -8,14 +8,15 @@
 // A DC's page follows its settings (the printer's, merged with the DEVMODEA handed to
 // CreateDCA): it is drawn at the drawing resolution (the asked one, 392 drawn at 196) in both
 // directions, width and height are paper × resolution / 254 pixels, swapped for landscape.
-// StartDocA needs lpszOutput (the job file) and returns a positive job id; StartPage opens the
+// StartDocA takes lpszOutput (the job file), or no output to print to the printer's port (a
+// printer without one refuses such a job), and returns a positive job id; StartPage opens the
 // next page on the surface the format's writer keeps for it (page_writer.h), cleared to paper,
 // EndPage hands it back to be written, EndDoc completes the job file and renames it onto
-// lpszOutput. A page that could not be begun, or whose cairo context or surface is in an error
-// state at EndPage (an allocation failed while it was drawn), fails its job: EndPage and EndDoc
-// return SP_ERROR and no file appears under lpszOutput. A call out of order returns SP_ERROR and
-// changes nothing; DeleteDC in the middle of a job drops it, leaving no file. DeleteDC deletes
-// memory device contexts (memory_dc.h) too.
+// lpszOutput (copies it to the port). A page that could not be begun, or whose cairo context or
+// surface is in an error state at EndPage (an allocation failed while it was drawn), fails its job:
+// EndPage and EndDoc return SP_ERROR and no file appears under lpszOutput. A call out of order
+// returns SP_ERROR and changes nothing; DeleteDC in the middle of a job drops it, leaving no file.
+// DeleteDC deletes memory device contexts (memory_dc.h) too.
 #ifndef MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
 #define MAKECOVER_PLATFORM_POSIX_GDI32_PRINT_DC_H_
 

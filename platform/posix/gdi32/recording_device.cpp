@@ -50,7 +50,7 @@ BOOL RecordingDevice::StretchBlt(const StretchBltCall& call) {
   return next_.StretchBlt(call);
 }
 
-void RecordingDevice::StartDoc(const std::string& doc_name, const std::string& output) {
+void RecordingDevice::StartDoc(const std::string& doc_name, const char* output) {
   Keep([&] { return StartDocRecord(doc_name, output); });
   next_.StartDoc(doc_name, output);
 }

@@ -27,7 +27,7 @@ class RecordingDevice final : public GraphicsDevice {
   void Rectangle(const DcState& state, const RectangleCall& call) override;
   BOOL StretchBlt(const StretchBltCall& call) override;
 
-  void StartDoc(const std::string& doc_name, const std::string& output) override;
+  void StartDoc(const std::string& doc_name, const char* output) override;
   void StartPage(const PageGeometry& geometry) override;
   void EndPage() override;
   void EndDoc() override;

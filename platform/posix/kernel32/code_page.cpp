@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "platform/posix/base/bounded_file.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/base/root.h"
-#include "platform/posix/kernel32/profile_cache.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
 namespace plat::posix {
@@ -65,7 +65,8 @@ bool Run(const std::string& to, const std::string& from, std::string_view in, st
 }  // namespace
 
 std::optional<unsigned> ReadSystemCodePage(std::string* error) {
-  const std::string path = UnderRoot("system.ini");
+  const std::string root = Root();
+  const std::string path = root.empty() ? std::string() : root + "/system.ini";
   FileRead fault;
   const std::optional<Profile> profile = Profile::Load(path, &fault);
   if (!profile && fault.fault != ReadFault::kMissing) {
@@ -77,9 +78,10 @@ std::optional<unsigned> ReadSystemCodePage(std::string* error) {
   return value > 0 ? static_cast<unsigned>(value) : kDefaultCodePage;
 }
 
-unsigned SystemCodePage() {
-  const std::shared_ptr<const Profile> profile = CachedProfile(UnderRoot("system.ini"));
-  if (!profile) return kDefaultCodePage;
+unsigned SystemCodePage() { return CurrentMachine().code_page; }
+
+unsigned SystemCodePageOf(const Profile* profile) {
+  if (profile == nullptr) return kDefaultCodePage;
   const int value = profile->GetInt("System", "CodePage", static_cast<int>(kDefaultCodePage));
   if (value <= 0) return kDefaultCodePage;
   const auto cp = static_cast<unsigned>(value);

@@ -14,17 +14,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/kernel32/profile_reader.h"
+
 namespace plat::posix {
 
 constexpr unsigned kDefaultCodePage = 1252;
 constexpr unsigned kUtf8CodePage = 65001;
 
-// Read from system.ini on every call, so a changed root is seen at once. A system.ini that
-// exists but cannot be read (not a regular file, too large, no permission) counts as missing.
+// The current machine's (machine.h).
 unsigned SystemCodePage();
 
-// The same for the tools, which tell a person about such a file: nullopt, with the path and
-// the reason in `*error`, when system.ini exists but cannot be read.
+// The code page the root's parsed system.ini gives, as described above (null: the file is
+// missing, or exists but cannot be read: not a regular file, too large, no permission). Read
+// once, when a machine is built.
+unsigned SystemCodePageOf(const Profile* system_ini);
+
+// For the tools, which tell a person about the current machine's root's system.ini: nullopt,
+// with the path and the reason in `*error`, when the file exists but cannot be read.
 std::optional<unsigned> ReadSystemCodePage(std::string* error);
 
 // The iconv name of code page `cp` ("CP1252", "UTF-8").

@@ -1,5 +1,7 @@
 #include "platform/posix/kernel32/local_clock.h"
 
+#include "platform/posix/base/machine.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -73,11 +75,16 @@ std::optional<SYSTEMTIME> ParseLocalTime(std::string_view text) {
   return time;
 }
 
+SYSTEMTIME HostLocalTime() { return HostClock(); }
+
+std::optional<SYSTEMTIME> FixedLocalTime(const EnvironmentLookup& variable) {
+  const char* fixed = variable(kTestLocalTimeVariable);
+  return fixed != nullptr ? ParseLocalTime(fixed) : std::nullopt;
+}
+
 SYSTEMTIME ReadLocalClock() {
-  if (const char* fixed = std::getenv(kTestLocalTimeVariable)) {
-    if (const std::optional<SYSTEMTIME> time = ParseLocalTime(fixed)) return *time;
-  }
-  return HostClock();
+  const std::optional<SYSTEMTIME>& fixed = CurrentMachine().fixed_local_time;
+  return fixed ? *fixed : HostClock();
 }
 
 }  // namespace plat::posix

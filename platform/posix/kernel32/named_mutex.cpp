@@ -16,6 +16,7 @@
 #include "base/fnv1a.h"
 #include "platform/posix/base/kernel_object.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/base/unique_fd.h"
 
@@ -107,7 +108,7 @@ HANDLE CreateMutexA(void* /*security_attributes*/, BOOL initial_owner, LPCSTR na
       SetError(ERROR_FILENAME_EXCED_RANGE);
       return nullptr;
     }
-    const std::string folder = UnderRoot("locks");
+    const std::string& folder = CurrentMachine().locks;
     if (!EnsureFolder(folder)) {
       SetError(ERROR_PATH_NOT_FOUND);
       return nullptr;

@@ -1,7 +1,6 @@
 // Parsed INI files kept per process: a file is parsed once and the parse reused while the file's
-// identity, size and modification time stay the same, so the forty-odd keys a page asks for (and
-// the system settings asked for with every text) read the file once, and an edited file is seen
-// on the next call. Every call costs one stat.
+// identity, size and modification time stay the same, so the forty-odd keys a page asks for read
+// the file once, and an edited file is seen on the next call. Every call costs one stat.
 #ifndef MAKECOVER_PLATFORM_POSIX_KERNEL32_PROFILE_CACHE_H_
 #define MAKECOVER_PLATFORM_POSIX_KERNEL32_PROFILE_CACHE_H_
 

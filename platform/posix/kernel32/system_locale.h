@@ -12,13 +12,18 @@
 
 #include <string_view>
 
+#include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/locale_formats.h"
+#include "platform/posix/kernel32/profile_reader.h"
 
 namespace plat::posix {
 
-// Read on every call, so a changed system.ini or environment is seen at once. A system.ini that
-// cannot be read counts as missing.
+// The current machine's (machine.h).
 const LocaleFormats& SystemLocale();
+
+// The system locale as described above, from the root's system.ini (null when it is missing or
+// cannot be read) and the environment; read once, when a machine is built.
+const LocaleFormats& SystemLocaleOf(const Profile* system_ini, const EnvironmentLookup& variable);
 
 // The locale a POSIX locale name ("ja_JP.UTF-8", "de_DE@euro", "fr") stands for, or null.
 const LocaleFormats* LocaleOfPosixName(std::string_view posix_name);

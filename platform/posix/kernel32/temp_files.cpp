@@ -6,13 +6,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "platform/posix/base/host_path.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/base/root.h"
 
 namespace plat::posix {
@@ -38,28 +38,15 @@ std::string FormName(const std::string& folder, const std::string& prefix, UINT 
   return folder + prefix + digits + ".tmp";
 }
 
-// $TMPDIR with a trailing '/', when it is an absolute host path (no '\\', which the path
-// mapping would read as a separator) and fits kMaxTempFolderLength; else "".
-std::string FolderFromEnvironment() {
-  const char* tmpdir = std::getenv("TMPDIR");
-  if (tmpdir == nullptr || tmpdir[0] != '/') return "";
-  std::string folder = tmpdir;
-  if (folder.find('\\') != std::string::npos) return "";
-  if (folder.back() != '/') folder += '/';
-  return folder.size() <= kMaxTempFolderLength ? folder : "";
-}
-
 }  // namespace
 
 DWORD GetTempPathA(DWORD buffer_length, LPSTR buffer) {
-  std::string folder = FolderFromEnvironment();
-  if (folder.empty()) {
-    folder = UnderRoot("Temp");
-    if (!EnsureFolder(folder)) {
-      SetError(ERROR_PATH_NOT_FOUND);
-      return 0;
-    }
-    folder += '/';
+  const Machine& machine = CurrentMachine();
+  const std::string& folder = machine.temp_folder;
+  if (folder.empty() ||
+      (machine.temp_folder_made_on_use && !EnsureFolder(folder.substr(0, folder.size() - 1)))) {
+    SetError(ERROR_PATH_NOT_FOUND);
+    return 0;
   }
   const auto length = static_cast<DWORD>(folder.size());
   if (buffer == nullptr || buffer_length < length + 1) return length + 1;

@@ -1,8 +1,10 @@
 // GetTempPathA and GetTempFileNameA.
 //
-// The temporary folder is $TMPDIR when it is an absolute host path (starting with '/', without
-// '\\') of at most kMaxTempFolderLength characters with its trailing '/'; else (unset, empty,
-// relative, too long) <root>/Temp (made with mode 0700 when missing). GetTempPathA gives it as a
+// The temporary folder is the current machine's (base/machine.h). A root's machine takes $TMPDIR
+// when it is an absolute host path (starting with '/', without '\\') of at most
+// kMaxTempFolderLength characters with its trailing '/'; else (unset, empty, relative, too long)
+// <root>/Temp (made with mode 0700 when missing); a machine without either has none, and
+// GetTempPathA fails with ERROR_PATH_NOT_FOUND. GetTempPathA gives it as a
 // host path ending with '/'; names the core appends and hands back are mapped like every other
 // path, so either separator works after it.
 #ifndef MAKECOVER_PLATFORM_POSIX_KERNEL32_TEMP_FILES_H_

@@ -1,12 +1,11 @@
 #include "platform/posix/user32/ui_language.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/posix/base/ascii_case.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/base/root.h"
-#include "platform/posix/kernel32/profile_cache.h"
 
 namespace plat::posix {
 namespace {
@@ -78,17 +77,16 @@ std::optional<LanguageId> FromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::string> ConfiguredLocale() {
-  const std::shared_ptr<const Profile> profile = CachedProfile(UnderRoot("system.ini"));
-  if (!profile) return std::nullopt;
+std::optional<std::string> ConfiguredLocale(const Profile* profile) {
+  if (profile == nullptr) return std::nullopt;
   std::optional<std::string> value = profile->Get("System", "Locale");
   if (value && value->empty()) return std::nullopt;
   return value;
 }
 
-std::optional<std::string> EnvironmentLocale() {
+std::optional<std::string> EnvironmentLocale(const EnvironmentLookup& lookup) {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
+    const char* value = lookup(variable);
     if (value != nullptr && *value != '\0') return std::string(value);
   }
   return std::nullopt;
@@ -102,11 +100,13 @@ std::optional<LanguageId> LanguageFromLocaleName(std::string_view name) {
   return FromName(name);
 }
 
-LanguageId UserUiLanguage() {
-  std::optional<std::string> name = ConfiguredLocale();
-  if (!name) name = EnvironmentLocale();
+LanguageId UiLanguageOf(const Profile* system_ini, const EnvironmentLookup& variable) {
+  std::optional<std::string> name = ConfiguredLocale(system_ini);
+  if (!name) name = EnvironmentLocale(variable);
   if (!name) return kLanguageEnglishUs;
   return LanguageFromLocaleName(*name).value_or(kLanguageEnglishUs);
 }
+
+LanguageId UserUiLanguage() { return CurrentMachine().ui_language; }
 
 }  // namespace plat::posix

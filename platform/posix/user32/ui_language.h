@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/posix/base/root.h"
+#include "platform/posix/kernel32/profile_reader.h"
 #include "platform/posix/user32/string_table.h"
 
 namespace plat::posix {
@@ -23,9 +25,12 @@ namespace plat::posix {
 // sublanguage. nullopt when the language is not known, for "C" and "POSIX", and for empty text.
 std::optional<LanguageId> LanguageFromLocaleName(std::string_view name);
 
-// The user's language as described above; read on every call, so a changed root or
-// environment is seen at once.
+// The current machine's (machine.h).
 LanguageId UserUiLanguage();
+
+// The user's language as described above, from the root's parsed system.ini (null when missing
+// or unreadable) and the environment; read once, when a machine is built.
+LanguageId UiLanguageOf(const Profile* system_ini, const EnvironmentLookup& variable);
 
 }  // namespace plat::posix
 

@@ -9,7 +9,7 @@
 #include "base/fax_resolution.h"
 #include "base/paper_sizes.h"
 #include "platform/posix/base/ascii_case.h"
-#include "platform/posix/base/root.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
 namespace plat::posix {
@@ -79,7 +79,8 @@ PageFormat ParsePageFormat(std::string_view text) {
 }
 
 std::optional<PrinterInfo> FindPrinter(std::string_view name) {
-  const std::optional<Profile> profile = Profile::Load(UnderRoot("printers.ini"));
+  const Machine& machine = CurrentMachine();
+  const std::shared_ptr<const Profile>& profile = machine.printers;
   if (!profile) return std::nullopt;
   std::optional<std::string> section = profile->SectionName(name);
   if (!section) return std::nullopt;
@@ -89,6 +90,12 @@ std::optional<PrinterInfo> FindPrinter(std::string_view name) {
   printer.driver = profile->Get(printer.name, "Driver").value_or("");
   printer.format = ParsePageFormat(profile->Get(printer.name, "Format").value_or(""));
   printer.offers_color = profile->GetInt(printer.name, "Color", 0) != 0;
+  for (const PrinterPort& port : machine.ports) {
+    if (EqualsIgnoringCase(port.printer, printer.name)) {
+      printer.port = port.fd;
+      break;
+    }
+  }
 
   // The file's values are merged like a caller's, so they pass the driver's checks.
   DEVMODEA from_file{};

@@ -1,7 +1,7 @@
 // The emulated fax printers and the settings their driver keeps.
 //
-// Printers are listed in $MAKECOVER_ROOT/printers.ini, one section per printer (names compare
-// without regard to ASCII case):
+// Printers are the machine's (base/machine.h): for a root's machine, $MAKECOVER_ROOT/printers.ini,
+// one section per printer (names compare without regard to ASCII case):
 //
 //   [Fax1]
 //   Driver=VZ 5220DX (FAX) Driver
@@ -51,6 +51,9 @@ struct PrinterInfo {
   PageFormat format = PageFormat::kTiffG4;
   bool offers_color = false;
   PageSettings defaults;
+  // The descriptor of the printer's port (machine.h), where a job that names no output file
+  // goes; -1 when it has none (such a job cannot be started).
+  int port = -1;
 };
 
 // The printer named `name` in printers.ini, or nullopt when it is not listed.

@@ -185,8 +185,9 @@ TEST(CallGuardTest, TheDeviceContextIsTheFirstArgumentWhenItIsOne) {
 
 // A drawing call that meets an exception fails its page's job: nothing is published.
 TEST(CallGuardTest, AFailedDrawingCallFailsItsJob) {
-  const mctest::TempRoot root;
+  mctest::TempRoot root;
   std::ofstream(root / "printers.ini") << "[Png]\nFormat=png\n";
+  root.Reload();
   HDC dc = posix::CreateDCA("WINSPOOL", "Png", nullptr, nullptr);
   ASSERT_NE(dc, nullptr);
   const std::string output = (root / "page.png").string();

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "platform/posix/base/ascii_case.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/base/memory_headroom.h"
-#include "platform/posix/base/root.h"
 #include "platform/posix/gdi32/font/font_charset.h"
 #include "platform/posix/gdi32/font/font_handles.h"
 #include "platform/posix/gdi32/font/remembered_fonts.h"
@@ -92,9 +92,9 @@ std::optional<FontFile> MatchFontFile(const FontRequest& request) {
   const std::lock_guard<std::mutex> lock(match_mutex);
   FontRequestKey key{folded.face, folded.weight, folded.code_page};
   if (const auto found = matches.find(key); found != matches.end()) return found->second;
-  const std::string path = UnderRoot("fonts.cache");
+  const std::string& path = CurrentMachine().font_cache;
   if (!remembered.read || remembered.path != path) {
-    remembered = Remembered{true, path, ReadRememberedFonts(path)};
+    remembered = Remembered{true, path, path.empty() ? FontAnswers{} : ReadRememberedFonts(path)};
   }
   if (const auto known = remembered.answers.find(key); known != remembered.answers.end()) {
     return matches.emplace(std::move(key), known->second).first->second;

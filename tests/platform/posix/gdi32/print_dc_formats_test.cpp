@@ -141,7 +141,10 @@ std::string Field(const std::string& report, const std::string& name) {
 
 class PrintDcFormatsTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::ofstream(root_ / "printers.ini") << kPrinters; }
+  void SetUp() override {
+    std::ofstream(root_ / "printers.ini") << kPrinters;
+    root_.Reload();
+  }
 
   // A job of `pages` pages on `printer`; `draw(dc, page)` marks each. The job file's path.
   template <class Draw>

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/base/last_error.h"
+#include "platform/posix/base/unique_fd.h"
 #include "platform/posix/gdi32/gdi_drawing.h"
+#include "platform/posix/posix_platform.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/tiff_pages.h"
 
@@ -33,7 +38,10 @@ constexpr char kPrinters[] =
 
 class PrintDcTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::ofstream(root_ / "printers.ini") << kPrinters; }
+  void SetUp() override {
+    std::ofstream(root_ / "printers.ini") << kPrinters;
+    root_.Reload();
+  }
 
   HDC Create(const char* printer, const DEVMODEA* settings = nullptr) {
     HDC dc = posix::CreateDCA("WINSPOOL", printer, nullptr, settings);
@@ -396,6 +404,60 @@ TEST_F(PrintDcTest, APageWhoseDrawingFailedIsNeverPublished) {
       fs::remove(output);
       posix::DeleteDC(dc);
     }
+  }
+}
+
+// A job that names no output file goes to the printer's port, written there only when the job
+// ends whole; a printer without a port refuses such a job.
+TEST_F(PrintDcTest, APortGetsOnlyWholeJobsAndAPrinterWithoutOneRefusesThem) {
+  const posix::UniqueFd port(::memfd_create("port", MFD_CLOEXEC));
+  ASSERT_GE(port.get(), 0);
+  const auto port_size = [&] {
+    struct stat st {};
+    EXPECT_EQ(::fstat(port.get(), &st), 0);
+    return st.st_size;
+  };
+  posix::Machine machine = root_.machine();
+  machine.ports = {{"rec", port.get()}, {"PDF", port.get()}};
+  const posix::ScopedMachine with_ports(machine);
+
+  HDC g4 = Create("G4");
+  DOCINFOA to_port{sizeof(DOCINFOA), "MAKE COVER PAGE", nullptr, nullptr, 0};
+  posix::SetError(ERROR_SUCCESS);
+  EXPECT_EQ(posix::StartDocA(g4, &to_port), SP_ERROR);
+  EXPECT_EQ(posix::GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  posix::DeleteDC(g4);
+
+  off_t written = 0;
+  for (const char* printer : {"Rec", "Pdf"}) {
+    SCOPED_TRACE(printer);
+    HDC dc = Create(printer);
+    // A job that fails leaves the port as it was.
+    ASSERT_GT(posix::StartDocA(dc, &to_port), 0);
+    ASSERT_GT(posix::StartPage(dc), 0);
+    posix::PrintDcFromHandle(dc)->FailJob();
+    EXPECT_EQ(posix::EndPage(dc), SP_ERROR);
+    EXPECT_EQ(posix::EndDoc(dc), SP_ERROR);
+    EXPECT_EQ(port_size(), written);
+    // A whole job reaches it at EndDoc, not before.
+    ASSERT_GT(posix::StartDocA(dc, &to_port), 0);
+    ASSERT_GT(posix::StartPage(dc), 0);
+    FillBlack(*posix::PrintDcFromHandle(dc), 10, 10, 20, 20);
+    EXPECT_GT(posix::EndPage(dc), 0);
+    EXPECT_EQ(port_size(), written);
+    EXPECT_GT(posix::EndDoc(dc), 0);
+    EXPECT_GT(port_size(), written);
+    written = port_size();
+    posix::DeleteDC(dc);
+  }
+  std::string bytes(static_cast<std::size_t>(written), '\0');
+  ASSERT_EQ(::pread(port.get(), bytes.data(), bytes.size(), 0), written);
+  const nlohmann::json start = nlohmann::json::parse(bytes.substr(0, bytes.find('\n')));
+  EXPECT_EQ(start["op"], "StartDoc");
+  EXPECT_TRUE(start["output"].is_null());
+  EXPECT_NE(bytes.find("{\"op\":\"EndDoc\"}\n%PDF-"), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(root_.path())) {
+    EXPECT_EQ(entry.path().filename(), "printers.ini");
   }
 }
 

@@ -19,7 +19,7 @@ namespace mctest {
 inline constexpr int kTinyWidth = 157;
 inline constexpr int kTinyHeight = 78;
 
-inline void WriteTinyPrinters(const TempRoot& root) {
+inline void WriteTinyPrinters(TempRoot& root) {
   const char* paper = "PaperSize=256\nPaperWidth=200\nPaperLength=100\nYResolution=200\n";
   std::ofstream(root / "printers.ini") << "[Fax]\nFormat=tiff-g4\n"
                                        << paper << "[Colour]\nFormat=png\nColor=1\n"
@@ -29,12 +29,13 @@ inline void WriteTinyPrinters(const TempRoot& root) {
                                        // stretched across onto rows of 204 dpi.
                                        << "[G3]\nFormat=tiff-g3\nPaperSize=256\nPaperWidth=200\n"
                                        << "PaperLength=100\nYResolution=98\n";
+  root.Reload();
 }
 
 // A printer device context with an open page, ended and deleted with the object.
 class TinyPage {
  public:
-  TinyPage(const TempRoot& root, const char* printer)
+  TinyPage(TempRoot& root, const char* printer)
       : output_((root / "page.out").string()), records_(std::string(printer) == "Rec") {
     WriteTinyPrinters(root);
     dc_ = plat::posix::CreateDCA("WINSPOOL", printer, nullptr, nullptr);

@@ -86,6 +86,7 @@ TEST(CodePageTest, SystemCodePageComesFromSystemIni) {
   };
   for (const auto& f : kFiles) {
     std::ofstream(root / "system.ini") << f.ini;
+    root.Reload();
     EXPECT_EQ(SystemCodePage(), f.expected) << f.ini;
   }
 }

@@ -15,7 +15,6 @@
 #include "platform/posix/kernel32/calendar.h"
 #include "platform/posix/kernel32/local_clock.h"
 #include "platform/posix/kernel32/system_locale.h"
-#include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -62,8 +61,17 @@ std::string Time(LCID lcid, DWORD flags, const SYSTEMTIME& t, const char* pictur
   return Format(GetTimeFormatA, lcid, flags, &t, picture);
 }
 
-void WriteSystemIni(const mctest::TempRoot& root, const std::string& text) {
+// No locale and no fixed time in the environment the machine is built with, unless `variables`
+// name one.
+const mctest::MachineVariables kNoLocale = {{"LC_ALL", std::nullopt},
+                                            {"LC_TIME", std::nullopt},
+                                            {"LANG", std::nullopt},
+                                            {plat::posix::kTestLocalTimeVariable, std::nullopt}};
+
+void WriteSystemIni(mctest::TempRoot& root, const std::string& text,
+                    const mctest::MachineVariables& variables = kNoLocale) {
   std::ofstream(root / "system.ini") << text;
+  root.Reload(variables);
 }
 
 // Every test runs in its own root, with system.ini in UTF-8 so that every locale's names can
@@ -72,10 +80,6 @@ class DateTimeTest : public ::testing::Test {
  protected:
   DateTimeTest() { WriteSystemIni(root_, "[System]\nCodePage=65001\n"); }
   mctest::TempRoot root_;
-  mctest::ScopedEnv lc_all_{"LC_ALL", nullptr};
-  mctest::ScopedEnv lc_time_{"LC_TIME", nullptr};
-  mctest::ScopedEnv lang_{"LANG", nullptr};
-  mctest::ScopedEnv clock_{plat::posix::kTestLocalTimeVariable, nullptr};
 };
 
 TEST_F(DateTimeTest, EachLocaleHasItsShortDateAndLongTime) {
@@ -328,18 +332,21 @@ TEST_F(DateTimeTest, SystemLocaleComesFromSystemIniThenTheEnvironment) {
     SCOPED_TRACE(std::string(c.ini_locale ? c.ini_locale : "-") + " " +
                  (c.lc_all ? c.lc_all : "-") + " " + (c.lc_time ? c.lc_time : "-") + " " +
                  (c.lang ? c.lang : "-"));
-    WriteSystemIni(root_, std::string("[System]\nCodePage=65001\n") +
-                              (c.ini_locale ? std::string("Locale=") + c.ini_locale + "\n" : ""));
-    mctest::ScopedEnv lc_all("LC_ALL", c.lc_all);
-    mctest::ScopedEnv lc_time("LC_TIME", c.lc_time);
-    mctest::ScopedEnv lang("LANG", c.lang);
+    const auto value = [](const char* v) {
+      return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    WriteSystemIni(
+        root_,
+        std::string("[System]\nCodePage=65001\n") +
+            (c.ini_locale ? std::string("Locale=") + c.ini_locale + "\n" : ""),
+        {{"LC_ALL", value(c.lc_all)}, {"LC_TIME", value(c.lc_time)}, {"LANG", value(c.lang)}});
     EXPECT_EQ(Date(kSystem, kAcp, kMorning), c.expected);
     EXPECT_EQ(Date(plat::LOCALE_USER_DEFAULT, kAcp, kMorning), c.expected);
   }
 }
 
 TEST_F(DateTimeTest, NoDateOrTimeMeansNow) {
-  mctest::ScopedEnv fixed(plat::posix::kTestLocalTimeVariable, "2027-02-28 23:59:58.250");
+  root_.Reload({{plat::posix::kTestLocalTimeVariable, "2027-02-28 23:59:58.250"}});
   SYSTEMTIME now{};
   plat::posix::GetLocalTime(&now);
   EXPECT_EQ(now.wYear, 2027);
@@ -355,8 +362,10 @@ TEST_F(DateTimeTest, NoDateOrTimeMeansNow) {
 }
 
 TEST_F(DateTimeTest, TheClockIsTheHostsLocalTime) {
-  for (const char* ignored : {static_cast<const char*>(nullptr), "2026-13-01 00:00:00", "soon"}) {
-    mctest::ScopedEnv fixed(plat::posix::kTestLocalTimeVariable, ignored);
+  for (const std::optional<std::string>& ignored :
+       {std::optional<std::string>(), std::optional<std::string>("2026-13-01 00:00:00"),
+        std::optional<std::string>("soon")}) {
+    root_.Reload({{plat::posix::kTestLocalTimeVariable, ignored}});
     const std::time_t before = std::time(nullptr);
     SYSTEMTIME now{};
     plat::posix::GetLocalTime(&now);

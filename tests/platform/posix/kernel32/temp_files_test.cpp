@@ -11,7 +11,6 @@
 #include <regex>
 
 #include "platform/posix/base/last_error.h"
-#include "tests/support/scoped_env.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -20,11 +19,9 @@ namespace px = plat::posix;
 using plat::DWORD;
 using plat::MAX_PATH;
 
-using mctest::ScopedEnv;
-
 TEST(GetTempPathA, FollowsWin32LengthRules) {
   mctest::TempRoot root;
-  ScopedEnv tmpdir("TMPDIR", "/some/dir");
+  root.Reload({{"TMPDIR", "/some/dir"}});
   const std::string expected = "/some/dir/";
   const auto length = static_cast<DWORD>(expected.size());
   struct Case {
@@ -49,8 +46,9 @@ TEST(GetTempPathA, FollowsWin32LengthRules) {
 
 TEST(GetTempPathA, MakesPrivateFolderUnderRootWithoutTmpdir) {
   mctest::TempRoot root;
-  for (const char* value : {static_cast<const char*>(nullptr), ""}) {
-    ScopedEnv tmpdir("TMPDIR", value);
+  for (const std::optional<std::string>& value :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    root.Reload({{"TMPDIR", value}});
     char buffer[MAX_PATH];
     const DWORD length = px::GetTempPathA(MAX_PATH, buffer);
     EXPECT_EQ(std::string(buffer, length), (root / "Temp/").string());
@@ -89,7 +87,7 @@ TEST(GetTempPathA, TakesOnlyAnAbsoluteTmpdirThatFits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tmpdir);
-    ScopedEnv tmpdir("TMPDIR", c.tmpdir.c_str());
+    root.Reload({{"TMPDIR", c.tmpdir}});
     char buffer[MAX_PATH + 1];
     std::memset(buffer, '#', sizeof buffer);
     const DWORD length = px::GetTempPathA(sizeof buffer, buffer);

@@ -39,6 +39,7 @@ TEST(MultiByteToWideChar, TextOfTheSystemCodePage) {
     SCOPED_TRACE(std::to_string(c.code_page) + " " + c.bytes);
     mctest::TempRoot root;
     std::ofstream(root / "system.ini") << "[System]\nCodePage=" << c.code_page << "\n";
+    root.Reload();
     plat::WCHAR wide[16] = {};
     const int units = px::MultiByteToWideChar(plat::CP_ACP, c.flags, c.bytes, -1, wide, 16);
     if (c.wide.empty()) {

@@ -22,22 +22,29 @@ namespace px = plat::posix;
 using mctest::PeBuilder;
 using mctest::ScopedEnv;
 
-// A root with system.ini (code page and, when given, Locale) and the locale variables set to
-// `locale` alone.
+std::optional<std::string> Value(const char* text) {
+  return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// A root with system.ini (code page and, when given, Locale) whose machine is built with the
+// locale variables LC_ALL, LC_MESSAGES and LANG as given (null: not set).
 class LabelEnvironment {
  public:
   LabelEnvironment(unsigned code_page, const char* lc_all,
-                   std::optional<std::string> configured = std::nullopt)
-      : all_("LC_ALL", lc_all), messages_("LC_MESSAGES", nullptr), lang_("LANG", nullptr) {
-    std::ofstream ini(root_ / "system.ini");
-    ini << "[System]\nCodePage=" << code_page << "\n";
-    if (configured) ini << "Locale=" << *configured << "\n";
+                   std::optional<std::string> configured = std::nullopt,
+                   const char* lc_messages = nullptr, const char* lang = nullptr) {
+    {
+      std::ofstream ini(root_ / "system.ini");
+      ini << "[System]\nCodePage=" << code_page << "\n";
+      if (configured) ini << "Locale=" << *configured << "\n";
+    }
+    root_.Reload(
+        {{"LC_ALL", Value(lc_all)}, {"LC_MESSAGES", Value(lc_messages)}, {"LANG", Value(lang)}});
   }
   const mctest::TempRoot& root() const { return root_; }
 
  private:
   mctest::TempRoot root_;
-  ScopedEnv all_, messages_, lang_;
 };
 
 // A loaded library, freed at the end of the scope.
@@ -166,9 +173,7 @@ TEST(UserUiLanguage, FollowsSystemIniThenTheLocaleVariables) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.configured.value_or("-") + " " + (c.lc_all ? c.lc_all : "-") + " " +
                  (c.lc_messages ? c.lc_messages : "-") + " " + (c.lang ? c.lang : "-"));
-    LabelEnvironment environment(1252, c.lc_all, c.configured);
-    ScopedEnv messages("LC_MESSAGES", c.lc_messages);
-    ScopedEnv lang("LANG", c.lang);
+    LabelEnvironment environment(1252, c.lc_all, c.configured, c.lc_messages, c.lang);
     EXPECT_EQ(px::UserUiLanguage(), c.expected);
   }
 }

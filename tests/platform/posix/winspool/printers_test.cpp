@@ -25,7 +25,10 @@ constexpr char kPrinters[] =
 
 class PrintersTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::ofstream(root_ / "printers.ini") << kPrinters; }
+  void SetUp() override {
+    std::ofstream(root_ / "printers.ini") << kPrinters;
+    root_.Reload();
+  }
 
   HANDLE Open(const char* name) {
     HANDLE printer = nullptr;
@@ -60,6 +63,7 @@ TEST_F(PrintersTest, OpensOnlyListedPrinters) {
   EXPECT_LT(posix::DocumentPropertiesA(nullptr, printer, "Fax1", nullptr, nullptr, 0), 0);
 
   std::filesystem::remove(root_ / "printers.ini");
+  root_.Reload();
   EXPECT_EQ(posix::OpenPrinterA("Fax1", &printer, nullptr), FALSE);
 }
 

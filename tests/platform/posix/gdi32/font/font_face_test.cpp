@@ -38,6 +38,7 @@ class FontFaceTest : public ::testing::Test {
 
   void SystemCodePage(unsigned cp) {
     std::ofstream(root_ / "system.ini") << "[System]\nCodePage=" << cp << "\n";
+    root_.Reload();
   }
 
   mctest::TempRoot root_;

@@ -1,0 +1,32 @@
+// A file makecover-faxcover reads and hands to the core by name (its template, its logo), held
+// open and named by its descriptor (/proc/self/fd/<n>): what the core reads through the name is
+// the file that was opened and checked, whatever becomes of its own name meanwhile, and the name
+// is short and plain whatever the file's own is (a long one, or one with a '\' that the
+// emulation's path mapping would read as a separator).
+#ifndef MAKECOVER_TOOLS_HELD_FILE_H_
+#define MAKECOVER_TOOLS_HELD_FILE_H_
+
+#include <string>
+
+#include "platform/posix/base/unique_fd.h"
+
+namespace mc::tools {
+
+class HeldFile {
+ public:
+  HeldFile() = default;
+  // Opens `path` for reading (never waiting for a writer of a FIFO); false when it cannot be
+  // opened (then name() is `path` itself, so that reading it reports why).
+  bool Open(const std::string& path);
+
+  // The name that reads the held file.
+  const std::string& name() const { return name_; }
+
+ private:
+  plat::posix::UniqueFd fd_{-1};
+  std::string name_;
+};
+
+}  // namespace mc::tools
+
+#endif  // MAKECOVER_TOOLS_HELD_FILE_H_
