@@ -3,8 +3,10 @@
 #include <charconv>
 #include <ctime>
 #include <span>
+#include <string_view>
 
 #include "platform/posix/kernel32/code_page.h"
+#include "platform/posix/winspool/printer_settings.h"
 #include "store/record_bytes.h"
 #include "tools/makecover-faxcover/hylafax_page_size.h"
 #include "tools/makecover-faxcover/message_text.h"
@@ -19,9 +21,52 @@ constexpr unsigned kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257, 932, 936,
 // ("  Nombre: ", 140 pixels) fit 17 times; every size scales with the page.
 constexpr std::size_t kReceiverColumnCharacters = 16;
 constexpr std::size_t kMaxDateTextBytes = 200;
+// What strftime may write before the date text is cut to kMaxDateTextBytes.
+constexpr std::size_t kDateBufferBytes = 4096;
 // Comment lines kept when -m sets no number: more than any page holds, which then ends the text
 // it has no room for with "...".
 constexpr std::size_t kMaxCommentLines = 200;
+
+std::string Millimetres(std::int32_t tenths) {
+  return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
+}
+
+// The abbreviations of `sizes`, for the message of a size it does not know.
+std::string KnownPageSizes(std::span<const HylafaxPageSize> sizes) {
+  std::string known;
+  for (const HylafaxPageSize& size : sizes) {
+    const std::string& shown = size.abbreviation.empty() ? size.name : size.abbreviation;
+    if (known.find(shown) != std::string::npos) continue;
+    if (!known.empty()) known += ", ";
+    known += shown;
+  }
+  return known.empty() ? "none" : known;
+}
+
+// The labels of the lines the front end adds under the comment, in each language of the label
+// libraries. The page count is of the pages that follow the cover page, as sendfax counts them
+// for -p.
+struct ExtraLabels {
+  std::string_view language;
+  std::string regarding;
+  std::string pages;
+  std::string to;
+  std::string voice;
+};
+const ExtraLabels kExtraLabels[] = {
+    {"en", "Regarding: ", "Pages to follow: ", "To: ", "voice "},
+    {"de", "Betreff: ", "Folgende Seiten: ", "An: ", "Tel. "},
+    {"fr", "Objet : ", "Pages suivantes : ", "À : ", "tél. "},
+    {"es", "Asunto: ", "Páginas siguientes: ", "Para: ", "tel. "},
+    {"ja", "件名: ", "後続ページ数: ", "宛先: ", "電話 "},
+};
+
+const ExtraLabels& ExtraLabelsOf(std::string_view language) {
+  for (const ExtraLabels& labels : kExtraLabels) {
+    if (labels.language == language) return labels;
+  }
+  return kExtraLabels[0];
+}
 
 // Drivers whose label library is QEVAREC.DLL and QEVBREC.DLL (app/driver_model_table.h).
 constexpr char kQevaDriver[] = "VZ 5220DX (FAX) Driver";
@@ -115,21 +160,51 @@ bool Narrow(const PageText& text, unsigned cp, std::string& out, std::string& er
   return false;
 }
 
-// `text` in the code page into `out`, for `field`; false, with the reason, when it does not fit.
+// The longest start of `utf8` (whole characters, "…" after it, or "..." where the code page
+// has no "…") whose text in code page `cp` takes at most `room` bytes; `utf8` itself when it fits.
+// Every character of `utf8` is one of `cp` (the caller chose the code page for it). The cut is at
+// a character of UTF-8, so it is one of every code page's characters too.
+std::string CutToBytes(const std::string& utf8, unsigned cp, std::size_t room, bool& cut) {
+  std::string narrow;
+  cut = false;
+  if (plat::posix::Utf8ToCodePage(utf8, cp, narrow) && narrow.size() <= room) return utf8;
+  cut = true;
+  std::string ellipsis = "\u2026";
+  if (!plat::posix::Utf8ToCodePage(ellipsis, cp, narrow)) ellipsis = "...";
+  // The bytes a start of `characters` characters takes with the ellipsis: grows with the count.
+  const auto fits = [&](std::size_t characters) {
+    const std::string start = utf8.substr(0, PrefixBytes(utf8, characters)) + ellipsis;
+    return plat::posix::Utf8ToCodePage(start, cp, narrow) && narrow.size() <= room;
+  };
+  std::size_t low = 0;  // fits (or nothing does)
+  std::size_t high = Characters(utf8);
+  while (low + 1 < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    (fits(mid) ? low : high) = mid;
+  }
+  if (!fits(low)) return std::string();
+  return utf8.substr(0, PrefixBytes(utf8, low)) + ellipsis;
+}
+
+// `text` in the code page into `out`, for `field`; a text longer than the field is cut to it,
+// with one warning naming the option. False, with the reason, when it cannot be printed.
 bool PutField(std::string& out, TextField field, const PageText& text, unsigned cp,
-              std::string& error) {
+              std::vector<std::string>& warnings, std::string& error) {
+  bool cut = false;
+  const PageText fitted{text.what, CutToBytes(text.utf8, cp, field.width - 1, cut)};
   std::string bytes;
-  if (!Narrow(text, cp, bytes, error)) return false;
-  if (!FitsField(field, bytes)) {
-    error = text.what + ": the text takes " + std::to_string(bytes.size()) +
-            " bytes; its field holds at most " + std::to_string(field.width - 1);
-    return false;
+  if (!Narrow(fitted, cp, bytes, error)) return false;
+  if (cut) {
+    warnings.push_back(text.what + ": the text is cut to " + std::to_string(bytes.size()) +
+                       " bytes, what its field holds (" + std::to_string(field.width - 1) + ")");
   }
   out = std::move(bytes);
   return true;
 }
 
-std::string DateText(const std::string& format, const plat::SYSTEMTIME& now) {
+// The time record of `now`, completed by the C library: mktime fills in the day of the year, the
+// day of the week, daylight saving time and the zone (%j, %U, %V, %u, %z, %Z and the rest).
+std::tm TimeRecord(const plat::SYSTEMTIME& now) {
   std::tm tm{};
   tm.tm_year = now.wYear - 1900;
   tm.tm_mon = now.wMonth - 1;
@@ -137,11 +212,25 @@ std::string DateText(const std::string& format, const plat::SYSTEMTIME& now) {
   tm.tm_hour = now.wHour;
   tm.tm_min = now.wMinute;
   tm.tm_sec = now.wSecond;
-  tm.tm_wday = now.wDayOfWeek;
   tm.tm_isdst = -1;
-  char text[kMaxDateTextBytes + 1] = {};
-  const std::size_t length = std::strftime(text, sizeof text, format.c_str(), &tm);
-  return std::string(text, length);
+  std::tm normalised = tm;
+  if (std::mktime(&normalised) == static_cast<std::time_t>(-1)) {
+    // A time the host cannot hold: the fields that need no zone, from the UTC calendar.
+    normalised = tm;
+    normalised.tm_isdst = 0;
+    const std::time_t t = ::timegm(&normalised);
+    if (t != static_cast<std::time_t>(-1)) ::gmtime_r(&t, &normalised);
+  }
+  return normalised;
+}
+
+// The date text of `format` (at most kDateBufferBytes; empty when strftime gives nothing).
+std::string DateText(const std::string& format, const plat::SYSTEMTIME& now) {
+  const std::tm tm = TimeRecord(now);
+  std::string text(kDateBufferBytes, '\0');
+  const std::size_t length = std::strftime(text.data(), text.size(), format.c_str(), &tm);
+  text.resize(length);
+  return text;
 }
 
 bool DriverFor(const std::optional<std::string>& labels, std::string& driver, std::string& error) {
@@ -156,24 +245,71 @@ bool DriverFor(const std::optional<std::string>& labels, std::string& driver, st
   return true;
 }
 
-std::string Value(const std::optional<std::string>& option) {
-  return option ? InputText(*option) : std::string();
+// A value as the page shows it: a tab becomes a blank, a line end (CR, LF, CRLF) a blank, and
+// every other control character (C0, DEL, C1) is left out.
+std::string PrintableText(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte == '\t' || byte == '\n' || byte == '\r') {
+      if (byte != '\r' || i + 1 == utf8.size() || utf8[i + 1] != '\n') out += ' ';
+    } else if (byte < 0x20 || byte == 0x7F) {
+      continue;
+    } else if (byte == 0xC2 && i + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      ++i;  // a C1 control character
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
 }
 
-// The first comment line in the job's comment field (at most its width less the NUL, cut at the
-// last blank before that when it has one); what does not fit leads the further lines.
-void SplitCommentField(std::string& first, std::vector<std::string>& further) {
+// An option's value as the page shows it (PrintableText of its UTF-8 text).
+std::string Value(const std::optional<std::string>& option) {
+  return option ? PrintableText(InputText(*option)) : std::string();
+}
+
+// The first comment line (UTF-8) in the job's comment field (at most its width less the NUL in
+// code page `cp`, cut at the last blank before that when it has one, else at a character); what
+// does not fit leads the further lines.
+void SplitCommentField(std::string& first, std::vector<PageText>& further, unsigned cp) {
   constexpr std::size_t kRoom = job::kComment.width - 1;
-  if (first.size() <= kRoom) return;
-  std::size_t cut = first.substr(0, kRoom + 1).find_last_of(' ');
-  if (cut == std::string::npos || cut == 0) cut = kRoom;
+  std::string narrow;
+  const auto fits = [&](std::string_view text) {
+    return plat::posix::Utf8ToCodePage(text, cp, narrow) && narrow.size() <= kRoom;
+  };
+  if (fits(first)) return;
+  std::size_t low = 0;
+  std::size_t high = Characters(first);
+  while (low + 1 < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    (fits(std::string_view(first).substr(0, PrefixBytes(first, mid))) ? low : high) = mid;
+  }
+  std::size_t cut = PrefixBytes(first, low);
+  const std::size_t blank = first.substr(0, cut + 1).find_last_of(' ');
+  if (blank != std::string::npos && blank > 0) cut = blank;
   std::string rest = first.substr(cut);
   first.resize(cut);
   rest.erase(0, rest.find_first_not_of(' '));
-  further.insert(further.begin(), std::move(rest));
+  further.insert(further.begin(), PageText{"-c", std::move(rest)});
 }
 
 }  // namespace
+
+std::string CommentText(std::string_view utf8) {
+  std::string out;
+  while (true) {
+    const std::size_t end = utf8.find_first_of("\r\n");
+    out += PrintableText(utf8.substr(0, end));
+    if (end == std::string_view::npos) break;
+    out += '\n';
+    const bool crlf = utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n';
+    utf8.remove_prefix(end + (crlf ? 2 : 1));
+  }
+  return out;
+}
 
 std::vector<std::string> CommentLines(const std::string& comments, int max_length) {
   std::vector<std::string> lines;
@@ -226,7 +362,16 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   const std::string page_size = options.page_size.value_or("default");
   const HylafaxPageSize* paper = FindHylafaxPageSize(page_sizes, page_size);
   if (paper == nullptr) {
-    error = "-s: " + Quoted(page_size) + " is no page size of pagesizes(5)";
+    error = "-s: " + Quoted(page_size) +
+            " is no page size of pagesizes(5); known: " + KnownPageSizes(page_sizes);
+    return false;
+  }
+  if (!plat::posix::UsablePaperDimension(paper->width) ||
+      !plat::posix::UsablePaperDimension(paper->length)) {
+    error = "-s: " + Quoted(page_size) + " (" + paper->name + ", " + Millimetres(paper->width) +
+            " x " + Millimetres(paper->length) + " mm) is beyond the pages the printer draws (" +
+            Millimetres(plat::posix::kMinCustomPaper) + " to " +
+            Millimetres(plat::posix::kMaxCustomPaper) + " mm a side)";
     return false;
   }
   const std::optional<std::string>& style_text = options.style ? options.style : settings.style;
@@ -234,16 +379,19 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   if (style_text) {
     const auto value = PositiveNumber(*style_text);
     if (!value || *value > INT16_MAX) {
-      error = "--style: " + Quoted(*style_text) + " is not a style number";
+      error = (options.style ? std::string("--style") : settings.file + ": Style") + ": " +
+              Quoted(*style_text) + " is not a style number";
       return false;
     }
     style = *value;
   }
   if (!DriverFor(options.labels ? options.labels : settings.labels, job.driver_name, error)) {
+    if (!options.labels) error = settings.file + ": Labels" + error.substr(error.find(':'));
     return false;
   }
 
-  std::vector<std::string> comment = CommentLines(Value(options.comments), max_length);
+  std::vector<std::string> comment = CommentLines(
+      options.comments ? CommentText(InputText(*options.comments)) : std::string(), max_length);
   if (comment.size() > max_lines) comment.resize(max_lines);
 
   // The receiver's row: the name, with company and location after it when all of it stays in
@@ -266,23 +414,30 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
     }
     to_line.push_back(to_details);
   }
-  if (!voice.empty()) to_line.push_back("voice " + voice);
+  const ExtraLabels& labels = ExtraLabelsOf(settings.language);
+  if (!voice.empty()) to_line.push_back(labels.voice + voice);
   const std::string to_text = Joined(to_line, ", ");
 
+  // The lines of the comment area: "Regarding", the pages to follow and the "To:" line first, so
+  // that a comment longer than the page cuts only itself; the first in the comment field.
   std::vector<PageText> extra;
-  for (std::size_t i = 1; i < comment.size(); ++i) extra.push_back({"-c", comment[i]});
   const std::string regarding = Value(options.regarding);
-  if (!regarding.empty()) extra.push_back({"-r", "Regarding: " + regarding});
+  if (!regarding.empty()) extra.push_back({"-r", labels.regarding + regarding});
   const std::string pages = Value(options.pages);
-  if (!pages.empty()) extra.push_back({"-p", "Pages: " + pages});
-  if (!to_text.empty()) extra.push_back({"-t, -x, -l, -v", "To: " + to_text});
-
-  const PageText comment_text{"-c", comment.empty() ? std::string() : comment[0]};
+  if (!pages.empty()) extra.push_back({"-p", labels.pages + pages});
+  if (!to_text.empty()) extra.push_back({"-t, -x, -l, -v", labels.to + to_text});
+  for (const std::string& line : comment) extra.push_back({"-c", line});
+  while (!extra.empty() && extra.back().utf8.empty() && extra.back().what == "-c") extra.pop_back();
+  PageText comment_text{"-c", std::string()};
+  if (!extra.empty()) {
+    comment_text = std::move(extra.front());
+    extra.erase(extra.begin());
+  }
   const std::string date_format = Value(options.date_format);
-  const PageText date{"-D", options.date_format ? DateText(date_format, now) : ""};
+  const PageText date{"-D", options.date_format ? PrintableText(DateText(date_format, now)) : ""};
   if (!date_format.empty() && date.utf8.empty()) {
     error = "-D: " + Quoted(date_format) + " gives no date text (or more than " +
-            std::to_string(kMaxDateTextBytes) + " bytes)";
+            std::to_string(kDateBufferBytes) + " bytes)";
     return false;
   }
   // The option that gives each field of the sender's record.
@@ -302,10 +457,10 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   const PageText receiver_fax{"-n", Value(options.to_fax)};
 
   // Every text as the options gave it, so that a message names the option that holds it.
-  std::vector<PageText> all = {comment_text,     date,          {"-t", to},        {"-x", company},
-                               {"-l", location}, {"-v", voice}, {"-r", regarding}, {"-p", pages},
-                               receiver_fax};
-  for (std::size_t i = 1; i < comment.size(); ++i) all.push_back({"-c", comment[i]});
+  std::vector<PageText> all = {date,          {"-t", to},        {"-x", company}, {"-l", location},
+                               {"-v", voice}, {"-r", regarding}, {"-p", pages},   receiver_fax,
+                               comment_text};
+  for (const PageText& line : extra) all.push_back(line);
   for (const SenderText& s : sender) all.push_back(s.text);
   job.code_page = CommonCodePage(all);
   if (job.code_page == 0) {
@@ -320,11 +475,12 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   bool any_sender = false;
   for (const SenderText& s : sender) {
     if (!PutField(fields.sender.*s.target.member, At(job::kSender, s.target.field), s.text, cp,
-                  error)) {
+                  job.warnings, error)) {
       return false;
     }
     any_sender = any_sender || !s.text.utf8.empty();
   }
+  SplitCommentField(comment_text.utf8, extra, cp);
   std::string comment_field;
   job.extra_lines.clear();
   if (!Narrow(comment_text, cp, comment_field, error)) return false;
@@ -333,13 +489,18 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
     if (!Narrow(line, cp, narrow, error)) return false;
     job.extra_lines.push_back(std::move(narrow));
   }
-  SplitCommentField(comment_field, job.extra_lines);
   fields.comment = comment_field;
-  if (!Narrow(date, cp, job.date_text, error)) return false;
+  bool date_cut = false;
+  const PageText date_fitted{"-D", CutToBytes(date.utf8, cp, kMaxDateTextBytes, date_cut)};
+  if (!Narrow(date_fitted, cp, job.date_text, error)) return false;
+  if (date_cut) {
+    job.warnings.push_back("-D: the date text is cut to " + std::to_string(job.date_text.size()) +
+                           " bytes (at most " + std::to_string(kMaxDateTextBytes) + ")");
+  }
   job.receiver = PartyFields{};
   const auto& [name, fax] = party::kReceiverRowFields;
-  if (!PutField(job.receiver.*name.member, name.field, receiver_name, cp, error) ||
-      !PutField(job.receiver.*fax.member, fax.field, receiver_fax, cp, error)) {
+  if (!PutField(job.receiver.*name.member, name.field, receiver_name, cp, job.warnings, error) ||
+      !PutField(job.receiver.*fax.member, fax.field, receiver_fax, cp, job.warnings, error)) {
     return false;
   }
   job.logo_file = options.logo ? options.logo : settings.logo;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -49,14 +50,21 @@ struct FaxcoverJob {
   std::string driver_name;                   // chooses the label library
   std::optional<std::string> template_file;  // a layout template of ours; none: the shipped one
   std::optional<std::string> logo_file;
+  std::vector<std::string> warnings;  // one line each, naming the option: a value that was cut
 };
 
-// The job; false, with a one-line reason in `error`, for a value that is missing, malformed or
-// does not fit its field or any of the code pages. -s (else "default") is looked up in
+// The job; false, with a one-line reason in `error`, for a value that is missing or malformed,
+// a page size beyond the printer's, or texts no code page holds together. A value longer than
+// its field is cut there at a character, with "…" (or "..." where the code page has none),
+// and a line in `job.warnings`. -s (else "default") is looked up in
 // `page_sizes`; `now` is the local time for -D.
 bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
                      std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,
                      FaxcoverJob& job, std::string& error);
+
+// A comment as the page shows it (UTF-8): CR and CRLF become line breaks, a tab a blank, and
+// every other control character is left out.
+std::string CommentText(std::string_view utf8);
 
 // The lines of a faxcover comment: split at a line break or the two characters "\n", each line
 // longer than `max_length` characters (when above 0) wrapped at blanks, or hard where it has none.

@@ -67,6 +67,14 @@ bool ParseFaxcoverOptions(std::span<const std::string_view> args, FaxcoverOption
                           std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    if (arg == "--") {
+      // The end of the options: faxcover takes no operands, so anything after it is refused.
+      if (i + 1 < args.size()) {
+        error = "unexpected argument " + Quoted(args[i + 1]) + " after \"--\" (no operands)";
+        return false;
+      }
+      break;
+    }
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       continue;

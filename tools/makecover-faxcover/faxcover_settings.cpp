@@ -73,6 +73,7 @@ bool LoadFaxcoverSettings(FaxcoverSettings& settings, std::string& error) {
       error = Quoted(path) + ": " + plat::posix::DescribeReadFault(read, kMaxSettingsBytes);
       return false;
     }
+    settings.file = path;
     if (!ParseFaxcoverSettings(read.bytes, settings, error)) {
       error = Quoted(path) + ": " + error;
       return false;

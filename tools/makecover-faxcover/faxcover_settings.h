@@ -19,6 +19,8 @@ struct FaxcoverSettings {
   std::optional<std::string> style;
   std::optional<std::string> logo;
   std::optional<std::string> labels;
+  std::string file = "faxcover.ini";  // the file the settings came from, for messages
+  std::string language = "en";        // the labels' language (en, de, fr, es or ja)
 };
 
 // The settings in `text`; false, with the reason in `error`, for a key it does not know or a

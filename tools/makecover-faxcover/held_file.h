@@ -7,6 +7,7 @@
 #define MAKECOVER_TOOLS_HELD_FILE_H_
 
 #include <string>
+#include <string_view>
 
 #include "platform/posix/base/unique_fd.h"
 
@@ -18,6 +19,9 @@ class HeldFile {
   // Opens `path` for reading (never waiting for a writer of a FIFO); false when it cannot be
   // opened (then name() is `path` itself, so that reading it reports why).
   bool Open(const std::string& path);
+
+  // Holds `bytes` in a memory file of this process instead; false when none can be made.
+  bool HoldBytes(std::string_view bytes);
 
   // The name that reads the held file.
   const std::string& name() const { return name_; }

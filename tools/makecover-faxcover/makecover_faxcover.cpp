@@ -6,7 +6,10 @@
 // standard output or the -o file (page_output.h). It writes no other file: no root, no registry,
 // no temporary folder. sendfax reads standard output and standard error as one stream, so
 // nothing else is ever printed there, save on failure: one line on standard error and exit code
-// 2 for bad input, 1 when the page could not be made.
+// 2 for bad input, 1 when the page could not be made. sendfax shows the user neither stream, so
+// every such line, and every warning (a value cut to its field), also goes to syslog (facility
+// LOG_USER, ident makecover-faxcover). A warning goes to standard error only when that is not
+// the page's stream (standard output), so that it never lands in the page.
 //
 // The shipped template and the label libraries are looked for beside the program, then in
 // <program folder>/../share/makecover (an installed program). The template and the logo are read
@@ -30,6 +33,7 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include "app/driver_model_table.h"
@@ -49,6 +53,7 @@
 #include "platform/posix/user32/load_image.h"
 #include "platform/posix/user32/ui_language.h"
 #include "render/cover_run.h"
+#include "render/page_metrics.h"
 #include "store/job_settings.h"
 #include "store/narrow_text.h"
 #include "store/program_key.h"
@@ -61,7 +66,10 @@
 #include "tools/makecover-faxcover/held_file.h"
 #include "tools/makecover-faxcover/hylafax_library.h"
 #include "tools/makecover-faxcover/hylafax_page_size.h"
+#include "tools/makecover-faxcover/label_language.h"
 #include "tools/makecover-faxcover/layout_template_choice.h"
+#include "tools/makecover-faxcover/logo_fit.h"
+#include "tools/makecover-faxcover/logo_image.h"
 #include "tools/makecover-faxcover/message_text.h"
 #include "tools/makecover-faxcover/page_output.h"
 
@@ -75,6 +83,19 @@ constexpr char kPrinter[] = "HylaFAX";
 constexpr char kFormatVariable[] = "MAKECOVER_FAXCOVER_FORMAT";
 constexpr char kStopVariable[] = "MAKECOVER_FAXCOVER_TEST_STOP";
 constexpr std::string_view kFormats[] = {"ps", "pdf", "tiff-g3", "tiff-g4", "png"};
+
+// One message, to syslog and, unless it would land in the page, to standard error.
+void Report(int priority, const std::string& message, bool always_on_stderr) {
+  ::openlog("makecover-faxcover", LOG_PID, LOG_USER);
+  ::syslog(priority, "%s", message.c_str());
+  ::closelog();
+  struct stat out {};
+  struct stat err {};
+  const bool stderr_is_page = ::fstat(STDOUT_FILENO, &out) == 0 &&
+                              ::fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev &&
+                              out.st_ino == err.st_ino;
+  if (always_on_stderr || !stderr_is_page) std::cerr << "makecover-faxcover: " << message << "\n";
+}
 
 // A refusal: the message and the exit code.
 struct Refusal {
@@ -125,7 +146,13 @@ plat::posix::Machine FrontEndMachine(const mc::tools::FaxcoverJob& job, const st
   plat::posix::Machine machine;
   machine.code_page = job.code_page;
   machine.locale = &plat::posix::SystemLocaleOf(nullptr, plat::posix::ProcessVariable);
-  machine.ui_language = plat::posix::UiLanguageOf(nullptr, plat::posix::ProcessVariable);
+  // The label libraries' language is the one gettext would choose (label_language.h).
+  const mc::tools::LabelLanguage language =
+      mc::tools::ChooseLabelLanguage(plat::posix::ProcessVariable);
+  machine.ui_language = plat::posix::LanguageFromLocaleName(language.locale_name)
+                            .value_or(plat::posix::UiLanguageOf(nullptr, [](const char*) {
+                              return static_cast<const char*>(nullptr);
+                            }));
   machine.fixed_local_time = plat::posix::FixedLocalTime(plat::posix::ProcessVariable);
   machine.printers = std::make_shared<const plat::posix::Profile>(plat::posix::Profile::Parse(
       std::string("[") + kPrinter + "]\nDriver=" + job.driver_name + "\nFormat=" + format + "\n"));
@@ -184,6 +211,56 @@ bool PrintWithCore(mc::CoverRun& run) {
   return port.pages() == 1;
 }
 
+// Draws the job's page in `format` into `page`; a refusal (code 0: drawn).
+Refusal DrawPage(const mc::tools::FaxcoverJob& job, const std::string& template_path,
+                 const std::string& resources, const std::string& format, std::string& page) {
+  // The printer's port: a memory file, so that the page is put in place only once it is whole.
+  const plat::posix::UniqueFd page_file(::memfd_create("makecover-faxcover page", MFD_CLOEXEC));
+  if (page_file.get() < 0) return {kExitFailed, "cannot hold the page in memory"};
+  {
+    const plat::posix::ScopedMachine machine(FrontEndMachine(job, format, page_file.get()));
+    mc::CoverRun run;
+    if (!MakeRun(template_path, resources, job, run)) {
+      return {kExitFailed, "a text does not fit its field of the job"};
+    }
+    if (!PrintWithCore(run)) return {kExitFailed, "the emulated printer made no page"};
+  }
+  if (!ReadMemoryFile(page_file.get(), 256u << 20, page)) {
+    return {kExitFailed, "cannot read the page the printer made"};
+  }
+  return {};
+}
+
+// Puts the logo `image` into the page's free area (logo_fit.h): the page is drawn once without
+// it to see what it draws, and the logo is scaled to the area and held in `held` as a BMP file.
+Refusal FitLogoToPage(const plat::posix::DecodedBitmap& image, const std::string& what,
+                      const std::string& template_path, const std::string& resources,
+                      mc::tools::FaxcoverJob& job, mc::tools::HeldFile& held) {
+  mc::tools::FaxcoverJob bare = job;
+  bare.settings.logo_on = 0;
+  bare.settings.logo_path.clear();
+  std::string records;
+  if (Refusal r = DrawPage(bare, template_path, resources, "records", records); r.code != 0) {
+    return r;
+  }
+  const mc::PageMetrics metrics =
+      mc::ComputePageMetrics(job.settings.paper_width, job.settings.paper_length,
+                             job.settings.orientation, job.settings.y_resolution);
+  const std::optional<mc::tools::LogoFit> fit =
+      mc::tools::FitLogo(image.width, image.height, metrics.PageWidth, metrics.PageHeight,
+                         metrics.PenUnit, mc::tools::DrawnBoxes(records));
+  if (!fit) return {kExitBadInput, what + ": the page has no free area for the logo"};
+  if (!held.HoldBytes(mc::tools::LogoBmp(image, fit->bitmap_width, fit->bitmap_height))) {
+    return {kExitFailed, "cannot hold the logo in memory"};
+  }
+  job.settings.logo_path = held.name();
+  job.settings.logo_on = 1;
+  job.settings.logo_scale = 100;
+  job.settings.logo_pos_x = fit->pos_x;
+  job.settings.logo_pos_y = fit->pos_y;
+  return {};
+}
+
 Refusal Run(std::span<const std::string_view> args) {
   mc::tools::FaxcoverOptions options;
   std::string error;
@@ -203,10 +280,12 @@ Refusal Run(std::span<const std::string_view> args) {
   const std::vector<std::string> hylafax = mc::tools::HylafaxLibraryFolders();
   std::vector<mc::tools::HylafaxPageSize> page_sizes;
   if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error)) return {kExitBadInput, error};
+  settings.language = mc::tools::ChooseLabelLanguage(plat::posix::ProcessVariable).language;
   mc::tools::FaxcoverJob job;
   if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
     return {kExitBadInput, error};
   }
+  for (const std::string& warning : job.warnings) Report(LOG_WARNING, "warning: " + warning, false);
   if (!job.template_file) {
     if (const char* named = std::getenv("FAXCOVER"); named != nullptr) job.template_file = named;
   }
@@ -222,31 +301,28 @@ Refusal Run(std::span<const std::string_view> args) {
   }
   mc::tools::HeldFile logo_file;
   if (job.logo_file) {
-    logo_file.Open(*job.logo_file);
+    const std::string what = options.logo ? std::string("--logo") : settings.file + ": Logo";
     const plat::posix::FileRead read =
-        plat::posix::ReadBoundedFile(logo_file.name(), plat::posix::kMaxImageFileBytes);
+        plat::posix::ReadBoundedFile(*job.logo_file, plat::posix::kMaxImageFileBytes);
     if (!read.ok()) {
       return {kExitBadInput,
-              "--logo: cannot read " + mc::tools::Quoted(*job.logo_file) + ": " +
+              what + ": cannot read " + mc::tools::Quoted(*job.logo_file) + ": " +
                   plat::posix::DescribeReadFault(read, plat::posix::kMaxImageFileBytes)};
     }
-    job.settings.logo_path = logo_file.name();
+    const std::optional<plat::posix::DecodedBitmap> image = mc::tools::DecodeLogo(
+        std::span(reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()),
+        error);
+    if (!image)
+      return {kExitBadInput, what + ": " + mc::tools::Quoted(*job.logo_file) + ": " + error};
+    if (Refusal r = FitLogoToPage(*image, what, template_file.name(), resources, job, logo_file);
+        r.code != 0) {
+      return r;
+    }
   }
 
-  // The printer's port: a memory file, so that the page is put in place only once it is whole.
-  const plat::posix::UniqueFd page_file(::memfd_create("makecover-faxcover page", MFD_CLOEXEC));
-  if (page_file.get() < 0) return {kExitFailed, "cannot hold the page in memory"};
   std::string page;
-  {
-    const plat::posix::ScopedMachine machine(FrontEndMachine(job, format, page_file.get()));
-    mc::CoverRun run;
-    if (!MakeRun(template_file.name(), resources, job, run)) {
-      return {kExitFailed, "a text does not fit its field of the job"};
-    }
-    if (!PrintWithCore(run)) return {kExitFailed, "the emulated printer made no page"};
-  }
-  if (!ReadMemoryFile(page_file.get(), 256u << 20, page)) {
-    return {kExitFailed, "cannot read the page the printer made"};
+  if (Refusal r = DrawPage(job, template_file.name(), resources, format, page); r.code != 0) {
+    return r;
   }
   if (std::getenv(kStopVariable) != nullptr) ::raise(SIGSTOP);
   // No signal ends the run while its page is put in place (it acts once that is done).
@@ -267,12 +343,12 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
     const Refusal result = Run(args);
-    if (result.code != 0) std::cerr << "makecover-faxcover: " << result.message << "\n";
+    if (result.code != 0) Report(LOG_ERR, result.message, true);
     return result.code;
   } catch (const std::exception& e) {
-    std::cerr << "makecover-faxcover: stopped: " << e.what() << "\n";
+    Report(LOG_ERR, std::string("stopped: ") + e.what(), true);
   } catch (...) {
-    std::cerr << "makecover-faxcover: stopped by an unexpected failure\n";
+    Report(LOG_ERR, "stopped by an unexpected failure", true);
   }
   return kExitFailed;
 }

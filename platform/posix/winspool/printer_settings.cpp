@@ -25,8 +25,7 @@ const base::StandardPaper* OfferedPaper(short code) {
   return nullptr;
 }
 
-// A custom dimension the driver takes: 10 mm to 600 mm.
-bool UsableDimension(short tenths_mm) { return tenths_mm >= 100 && tenths_mm <= 6000; }
+bool UsableDimension(short tenths_mm) { return UsablePaperDimension(tenths_mm); }
 
 constexpr std::array<short, 4> kResolutions = {98, 196, 200, 392};
 

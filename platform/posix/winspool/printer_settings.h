@@ -26,6 +26,13 @@
 
 namespace plat::posix {
 
+// The custom paper the driver takes: 10 mm to 600 mm a side, in tenths of a millimetre.
+constexpr short kMinCustomPaper = 100;
+constexpr short kMaxCustomPaper = 6000;
+constexpr bool UsablePaperDimension(int tenths_mm) {
+  return tenths_mm >= kMinCustomPaper && tenths_mm <= kMaxCustomPaper;
+}
+
 // The values are kept in the driver's private DEVMODEA bytes: a new format goes at the end.
 enum class PageFormat { kTiffG4, kTiffG3, kPng, kRecords, kUnknown, kPdf, kPs };
 
