@@ -190,5 +190,18 @@ fi
 grep -q "Error creating cover sheet.*-C ./nonexistent/cover.ps." <<<"$out" ||
   fail "sendfax did not refuse for the missing template: $out"
 [[ $(ls "$spool/sendq" | wc -l) == "$before" ]] || fail "a job with a missing template was queued"
+# sendfax shows only its own line; the reason is in syslog, from makecover-faxcover as the user
+# (facility user, error: priority 11).
+syslog_checked=""
+if ((log_socket_made)); then
+  for _ in $(seq 50); do
+    grep -aq 'makecover-faxcover\[[0-9]*\]: -C: cannot read the template "/nonexistent/cover.ps"' \
+      "$work/syslog" && break
+    sleep 0.02
+  done
+  grep -aq '^<11>.*makecover-faxcover\[[0-9]*\]: -C: cannot read the template "/nonexistent/cover.ps"' \
+    "$work/syslog" || fail "the refusal's reason is not in syslog: $(grep -a makecover "$work/syslog")"
+  syslog_checked=", its reason in syslog"
+fi
 
-echo "hylafax server test: $checked jobs through faxq (HylaFAX's faxcover, then makecover-faxcover plain and with -s a4), and a missing template refused"
+echo "hylafax server test: $checked jobs through faxq (HylaFAX's faxcover, then makecover-faxcover plain and with -s a4), and a missing template refused$syslog_checked"

@@ -89,8 +89,10 @@ std::optional<LogoFit> FitLogo(std::int32_t width, std::int32_t height, std::int
                                std::int32_t page_height, std::int32_t pen_unit,
                                const std::vector<PixelBox>& boxes) {
   if (width <= 0 || height <= 0 || pen_unit <= 0) return std::nullopt;
-  const std::int32_t gap = pen_unit;
-  const PixelBox page{gap, gap, page_width - gap, page_height - gap};
+  const std::int32_t gap = 8 * pen_unit;
+  // The paper's margin: a twentieth of its width (about 10 mm on A4) all round.
+  const std::int32_t margin = std::max(gap, page_width / 20);
+  const PixelBox page{margin, margin, page_width - margin, page_height - margin};
   std::vector<PixelBox> kept;  // the boxes grown by the gap, within the page
   std::set<std::int32_t> tops = {page.top};
   std::set<std::int32_t> bottoms = {page.bottom};

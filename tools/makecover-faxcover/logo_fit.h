@@ -2,11 +2,11 @@
 //
 // The page is drawn once without the logo in the emulated printer's records format; every text
 // (TextOut, its box from its alignment), rule (Line, with its pen) and frame (a hollow
-// Rectangle's four sides; a filled one whole) is a box the logo keeps clear of, by a gap of a
-// pen unit. The free area is the rectangle inside the page's margin (a pen unit from the paper's
-// edge) that crosses no box and holds the largest copy of the logo; of equal ones the highest,
-// then the rightmost. The logo is never drawn larger than the core draws it at 100 percent (one
-// bitmap pixel a pen unit square).
+// Rectangle's four sides; a filled one whole) is a box the logo keeps clear of, by a gap of eight
+// pen units (2 mm). The free area is the rectangle inside the page's margin (a twentieth of the
+// paper's width from its edges) that crosses no box and holds the largest copy of the logo; of
+// equal ones the highest, then the rightmost. The logo is never drawn larger than the core draws it
+// at 100 percent (one bitmap pixel a pen unit square).
 #ifndef MAKECOVER_TOOLS_FAXCOVER_LOGO_FIT_H_
 #define MAKECOVER_TOOLS_FAXCOVER_LOGO_FIT_H_
 
