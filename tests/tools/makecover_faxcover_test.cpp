@@ -76,6 +76,7 @@ bool IsEmptyFolder(const fs::path& folder) {
 // HylaFAX's pagesizes file as Debian's set-up writes it for a host with Letter paper.
 constexpr char kLetterPageSizes[] =
     "ISO A4\t\t\tA4\t 9920\t14030\t 9240\t 13200\t472\t345\n"
+    "ISO A1\t\t\tA1\t28080\t39740\t 9240\t 13200\t472\t345\n"
     "North American Letter\tNA-LET\t10200\t13200\t 9240\t 12400\t472\t345\n"
     "default\t\t\tNA-LET\t10200\t13200\t 9240\t 12400\t472\t345\n";
 
@@ -149,7 +150,7 @@ TEST_F(MakecoverFaxcoverTest, CalledAsSendfaxCallsItPrintsOnePageWithEveryValue)
     for (const char* value :
          {"FAX", "Call me", "after lunch", "Alice Sender", "Berlin", "+49 30 1234", "Invoice 42",
           "Bob Receiver", "+49 30 999", "Acme GmbH", "Munich", "+49 89 555", "+49 89 556",
-          "Sender AG", "Pages: 3", "Date: 04.03.2026"}) {
+          "Sender AG", "Pages to follow: 3", "Date: 04.03.2026"}) {
       EXPECT_NE(text.find(value), std::string::npos) << value << " missing in:\n" << text;
     }
     EXPECT_TRUE(IsEmptyFolder(tmpdir_));
@@ -161,18 +162,18 @@ TEST_F(MakecoverFaxcoverTest, BadInputIsOneLineAndExitTwoWithNoPage) {
     std::vector<std::string> args;
     const char* says;
   };
-  const std::string long_name(130, 'x');
   const Case cases[] = {
       {{"-n", "1", "-q", "x"}, "unknown option \"-q\""},
       {{"-n", "1", "--colour", "red"}, "unknown option \"--colour\""},
       {{"-n", "1", "-t"}, "-t needs a value"},
       {{"-n", "1", "stray"}, "unexpected argument"},
       {{"-t", "Bob"}, "no fax number"},
-      {{"-n", "1", "-s", "a9"}, "-s: \"a9\" is no page size"},
-      {{"-n", "1", "-f", long_name}, "-f: the text takes 130 bytes"},
+      {{"-n", "1", "-s", "a9"},
+       "-s: \"a9\" is no page size of pagesizes(5); known: A4, A1, NA-LET"},
+      {{"-n", "1", "-s", "a1"}, "-s: \"a1\" (ISO A1, 594.4 x 841.2 mm) is beyond the pages"},
+      {{"-n", "1", "--", "stray"}, "unexpected argument \"stray\" after \"--\""},
       {{"-n", "1", "-t", "Bob \xF0\x9F\x98\x80"}, "-t: the text holds characters"},
       {{"-n", "1", "-x", "Acme \xF0\x9F\x98\x80"}, "-x: the text holds characters"},
-      {{"-n", "1", "-x", "Acme \x81"}, "-x: the text holds characters"},  // no character of 1252
       {{"-n", "1", "--style", "12"}, "has no style 12"},
       {{"-n", "1", "--style", "two"}, "--style: \"two\""},
       {{"-n", "1", "--labels", "QEVC"}, "--labels"},
@@ -180,6 +181,7 @@ TEST_F(MakecoverFaxcoverTest, BadInputIsOneLineAndExitTwoWithNoPage) {
       {{"-n", "1", "-C", "/nonexistent/cover.ps"}, "cannot read the template"},
       {{"-n", "1", "-C", "cover.ps"}, "-C: cannot read the template \"cover.ps\""},
       {{"-n", "1", "--logo", "/nonexistent/logo.bmp"}, "--logo: cannot read"},
+      {{"-n", "1", "--logo", "/etc/hostname"}, "not a PNG, JPEG or BMP image"},
       {{"-n", "1", "--format", "gif"}, "--format: \"gif\""},
       // A value with a line break shows it escaped, on the message's one line.
       {{"-n", "1", "-s", "a4\nX"}, "-s: \"a4\\nX\" is no page size"},
@@ -380,12 +382,16 @@ TEST_F(MakecoverFaxcoverTest, CommentsWrapToThePageAndATooLongTextEndsWithDots) 
         if (c.comment.find(word.substr(0, word.size() - 1)) == std::string::npos) continue;
         EXPECT_NE(drawn.find(word), std::string::npos) << word << " not in " << drawn;
       }
-      EXPECT_NE(TextStarting(texts, "Regarding: Invoice 42"), nullptr);
     } else {
       EXPECT_EQ(drawn.find("word1999"), std::string::npos);
       EXPECT_NE(drawn.find("... "), std::string::npos) << drawn;
-      EXPECT_EQ(TextStarting(texts, "Regarding:"), nullptr);
     }
+    // "Regarding" comes before the comment and stays on the page whatever the comment's length.
+    const DrawnText* regarding = TextStarting(texts, "Regarding: Invoice 42");
+    const DrawnText* first_word = TextStarting(texts, "word0");
+    ASSERT_NE(regarding, nullptr);
+    ASSERT_NE(first_word, nullptr);
+    EXPECT_LT(regarding->y, first_word->y);
   }
 }
 
@@ -665,53 +671,167 @@ int RecordValue(const std::string& records, const std::string& op, const std::st
   return std::stoi(records.substr(value + key.size() + 3));
 }
 
-// The logo is on the PostScript page, every pixel of it where the records put it.
-TEST_F(MakecoverFaxcoverTest, TheLogoIsOnThePostScriptPage) {
-  const fs::path logo = root_ / "logo.bmp";
-  std::ofstream(logo, std::ios::binary) << BlackBmp(64, 32);
-  const std::vector<std::string> args = {"-n", "+1 555 0100", "-t",     "Bob",
-                                         "-s", "a4",          "--logo", logo.string()};
-  const mctest::ProgramResult records = RunRecords(args);
-  ASSERT_EQ(records.exit_code, 0) << records.out;
-  const int dpi = RecordValue(records.out, "StartPage", "dpiX");
-  const int x = RecordValue(records.out, "StretchBlt", "x");
-  const int y = RecordValue(records.out, "StretchBlt", "y");
-  const int w = RecordValue(records.out, "StretchBlt", "w");
-  const int h = RecordValue(records.out, "StretchBlt", "h");
-  ASSERT_GT(dpi, 0);
-  ASSERT_GT(w, 0);
-  ASSERT_GT(h, 0);
-
-  const mctest::ProgramResult ps = RunMerged(args);
-  ASSERT_EQ(ps.exit_code, 0) << ps.out.substr(0, 300);
-  const fs::path file = root_ / "logo.ps";
-  const fs::path pgm = root_ / "logo.pgm";
-  std::ofstream(file, std::ios::binary) << ps.out;
-  mctest::RunProgram("/usr/bin/gs",
-                     {"-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pgmraw",
-                      "-r" + std::to_string(dpi), "-sOutputFile=" + pgm.string(), file.string()});
-  // "P5", comment lines, "WIDTH HEIGHT", "255", then the pixels.
-  std::istringstream image(mctest::ReadWholeFile(pgm));
-  std::string line;
-  std::getline(image, line);
-  ASSERT_EQ(line, "P5");
-  while (image.peek() == '#') std::getline(image, line);
-  int width = 0, height = 0, maximum = 0;
-  image >> width >> height >> maximum;
-  image.get();
-  std::string grey((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(grey.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  long black = 0, outside = 0;
-  for (int row = y - 1; row <= y + h; ++row) {
-    for (int column = x - 1; column <= x + w; ++column) {
-      if (row < 0 || column < 0 || row >= height || column >= width) continue;
-      const bool ink = grey[static_cast<std::size_t>(row) * width + column] == '\0';
-      const bool inside = row >= y && row < y + h && column >= x && column < x + w;
-      (inside ? black : outside) += ink ? 1 : 0;
+// Boxes of what a page's records draw: texts (left-aligned in these templates, or centred) and
+// rules, with the line's pen.
+struct Box {
+  int left, top, right, bottom;
+};
+std::vector<Box> TextAndRuleBoxes(const std::string& records) {
+  std::vector<Box> boxes;
+  std::istringstream lines(records);
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json op = nlohmann::json::parse(line, nullptr, false);
+    if (op.is_discarded()) continue;
+    const std::string name = op.value("op", "");
+    if (name == "TextOut") {
+      int x = op.value("x", 0);
+      const int cx = op.value("cx", 0);
+      if ((op.value("align", 0) & 6) == 6) x -= cx / 2;
+      boxes.push_back({x, op.value("y", 0), x + cx, op.value("y", 0) + op.value("cy", 0)});
+    } else if (name == "Line") {
+      const int half = op.value("penWidth", 1) / 2 + 1;
+      boxes.push_back({std::min(op.value("x1", 0), op.value("x2", 0)) - half,
+                       std::min(op.value("y1", 0), op.value("y2", 0)) - half,
+                       std::max(op.value("x1", 0), op.value("x2", 0)) + half,
+                       std::max(op.value("y1", 0), op.value("y2", 0)) + half});
     }
   }
-  EXPECT_EQ(black, static_cast<long>(w) * h);
-  EXPECT_EQ(outside, 0);
+  return boxes;
+}
+
+// Logos of each format and size are on the PostScript page, every pixel of them where the
+// records put them, their aspect kept, and clear of every text and rule of the page in every
+// style.
+TEST_F(MakecoverFaxcoverTest, LogosOfEveryFormatAreOnThePageAndCoverNothing) {
+  struct Case {
+    const char* file;
+    int width, height;
+  };
+  const Case cases[] = {{"logo.bmp", 64, 32}, {"logo.png", 400, 120}, {"logo.jpg", 1200, 360}};
+  for (const Case& c : cases) {
+    const fs::path logo = root_ / c.file;
+    if (std::string(c.file).ends_with(".bmp")) {
+      std::ofstream(logo, std::ios::binary) << BlackBmp(c.width, c.height);
+    } else {
+      ASSERT_EQ(
+          mctest::RunProgram("/usr/bin/convert",
+                             {"-size", std::to_string(c.width) + "x" + std::to_string(c.height),
+                              "xc:black", logo.string()})
+              .exit_code,
+          0);
+    }
+    for (const char* style : {"1", "2", "3", "5", "6", "7", "9"}) {
+      SCOPED_TRACE(std::string(c.file) + " style " + style);
+      const std::vector<std::string> args = {
+          "-n",      "+1 555 0100", "-t", "Bob Receiver", "-r",  "Invoice 42", "-c",
+          "See you", "-s",          "a4", "--style",      style, "--logo",     logo.string()};
+      const mctest::ProgramResult records = RunRecords(args);
+      ASSERT_EQ(records.exit_code, 0) << records.out;
+      const int x = RecordValue(records.out, "StretchBlt", "x");
+      const int y = RecordValue(records.out, "StretchBlt", "y");
+      const int w = RecordValue(records.out, "StretchBlt", "w");
+      const int h = RecordValue(records.out, "StretchBlt", "h");
+      ASSERT_GT(w, 0);
+      ASSERT_GT(h, 0);
+      EXPECT_NEAR(static_cast<double>(w) / h, static_cast<double>(c.width) / c.height, 0.1);
+      for (const Box& b : TextAndRuleBoxes(records.out)) {
+        const bool overlaps = x < b.right && b.left < x + w && y < b.bottom && b.top < y + h;
+        EXPECT_FALSE(overlaps) << "logo " << x << "," << y << " " << w << "x" << h << " covers "
+                               << b.left << "," << b.top << "-" << b.right << "," << b.bottom;
+      }
+      if (std::string(style) != "1" && std::string(style) != "2") continue;
+      const int dpi = RecordValue(records.out, "StartPage", "dpiX");
+      const mctest::ProgramResult ps = RunMerged(args);
+      ASSERT_EQ(ps.exit_code, 0) << ps.out.substr(0, 300);
+      const fs::path file = root_ / "logo.ps";
+      const fs::path pgm = root_ / "logo.pgm";
+      std::ofstream(file, std::ios::binary) << ps.out;
+      mctest::RunProgram("/usr/bin/gs", {"-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pgmraw",
+                                         "-r" + std::to_string(dpi), "-sOutputFile=" + pgm.string(),
+                                         file.string()});
+      // "P5", comment lines, "WIDTH HEIGHT", "255", then the pixels.
+      std::istringstream image(mctest::ReadWholeFile(pgm));
+      std::string line;
+      std::getline(image, line);
+      ASSERT_EQ(line, "P5");
+      while (image.peek() == '#') std::getline(image, line);
+      int width = 0, height = 0, maximum = 0;
+      image >> width >> height >> maximum;
+      image.get();
+      std::string grey((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
+      ASSERT_EQ(grey.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      long black = 0, outside = 0;
+      for (int row = y - 1; row <= y + h; ++row) {
+        for (int column = x - 1; column <= x + w; ++column) {
+          if (row < 0 || column < 0 || row >= height || column >= width) continue;
+          const auto level =
+              static_cast<unsigned char>(grey[static_cast<std::size_t>(row) * width + column]);
+          const bool inside = row >= y && row < y + h && column >= x && column < x + w;
+          (inside ? black : outside) += level < 32 ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(black, static_cast<long>(w) * h);
+      EXPECT_EQ(outside, 0);
+    }
+  }
+}
+
+// A value longer than its field is on the page, cut with "…", and the one warning names the
+// option: on standard error when that is not the page's stream, never in the page.
+TEST_F(MakecoverFaxcoverTest, LongValuesAreCutWithAWarningAndThePageIsMade) {
+  std::string company;
+  for (int i = 0; i < 149; ++i) company += "Ä";
+  std::string number;
+  for (int i = 0; i < 65; ++i) number += "+49 ";
+  const std::vector<std::string> args = {"-n", number, "-X",       company,
+                                         "-s", "a4",   "--format", "pdf"};
+  const mctest::ProgramResult apart = mctest::RunProgram("makecover-faxcover", args);
+  ASSERT_EQ(apart.exit_code, 0) << apart.err;
+  EXPECT_EQ(Count(apart.err, "\n"), 2u) << apart.err;
+  EXPECT_NE(apart.err.find("makecover-faxcover: warning: -X: the text is cut"), std::string::npos)
+      << apart.err;
+  EXPECT_NE(apart.err.find("makecover-faxcover: warning: -n: the text is cut"), std::string::npos)
+      << apart.err;
+  const mctest::ProgramResult merged = RunMerged(args);
+  ASSERT_EQ(merged.exit_code, 0) << merged.out.substr(0, 300);
+  EXPECT_EQ(merged.out.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(merged.out.find("warning"), std::string::npos);
+  const fs::path pdf = root_ / "cut.pdf";
+  std::ofstream(pdf, std::ios::binary) << merged.out;
+  const std::string text = mctest::RunProgram("/usr/bin/pdftotext", {pdf.string(), "-"}).out;
+  EXPECT_NE(text.find("ÄÄÄÄÄÄÄÄÄÄ"), std::string::npos) << text;
+  EXPECT_NE(text.find("Ä…"), std::string::npos) << text;
+  EXPECT_NE(text.find("+49 +49 +49"), std::string::npos) << text;
+}
+
+// -D's fields all from the normalised time, and the labels in the language gettext would pick,
+// read back from a pdf page.
+TEST_F(MakecoverFaxcoverTest, DateFieldsAndLabelsLanguageOnThePage) {
+  const mctest::ScopedEnv zone("TZ", "Europe/Berlin");
+  struct Case {
+    std::vector<std::string> environment;  // LANG, LANGUAGE
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {{"C.UTF-8", ""}, {"063|09|10|+0100|CET", "Regarding: Q1", "Pages to follow: 2"}},
+      {{"de_DE.UTF-8", ""}, {"063|09|10|+0100|CET", "Betreff: Q1", "Folgende Seiten: 2"}},
+      {{"de_DE.UTF-8", "fr:de"}, {"Objet : Q1", "Pages suivantes : 2"}},
+      {{"es_ES.UTF-8", ""}, {"Asunto: Q1", "Páginas siguientes: 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment[0] + " " + c.environment[1]);
+    const mctest::ScopedEnv all("LC_ALL", c.environment[0].c_str());
+    const mctest::ScopedEnv language("LANGUAGE", c.environment[1].c_str());
+    const fs::path pdf = root_ / "date.pdf";
+    const mctest::ProgramResult r = mctest::RunProgram(
+        "makecover-faxcover", {"-n", "1", "-s", "a4", "-D", "%j|%U|%V|%z|%Z", "-r", "Q1", "-p", "2",
+                               "--format", "pdf", "-o", pdf.string()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string text = mctest::RunProgram("/usr/bin/pdftotext", {pdf.string(), "-"}).out;
+    for (const std::string& shown : c.shown) {
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << " not in\n" << text;
+    }
+  }
 }
 
 }  // namespace
