@@ -16,7 +16,7 @@ packages=(
   cmake g++ make pkg-config
   libsqlite3-dev sqlite3
   libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-liberation2 fonts-noto-cjk
-  libtiff-dev libtiff-tools libpng-dev imagemagick python3 file poppler-utils ghostscript
+  libtiff-dev libtiff-tools libpng-dev libjpeg62-turbo-dev imagemagick python3 file poppler-utils ghostscript
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libspandsp-dev
   clang libclang-rt-14-dev clang-format tesseract-ocr valgrind hylafax-server hylafax-client
   dpkg-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 locales man-db
