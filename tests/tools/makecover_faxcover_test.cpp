@@ -802,6 +802,16 @@ TEST_F(MakecoverFaxcoverTest, LongValuesAreCutWithAWarningAndThePageIsMade) {
   EXPECT_NE(text.find("ÄÄÄÄÄÄÄÄÄÄ"), std::string::npos) << text;
   EXPECT_NE(text.find("Ä…"), std::string::npos) << text;
   EXPECT_NE(text.find("+49 +49 +49"), std::string::npos) << text;
+  // In every style each text ends within the page.
+  for (const char* style : {"1", "2", "5", "9"}) {
+    SCOPED_TRACE(style);
+    const mctest::ProgramResult records =
+        RunRecords({"-n", number, "-X", company, "-s", "a4", "--style", style});
+    ASSERT_EQ(records.exit_code, 0) << records.out.substr(0, 300);
+    for (const DrawnText& t : DrawnTexts(records.out)) {
+      EXPECT_LE(t.x + t.cx, kPageWidth) << t.text;
+    }
+  }
 }
 
 // -D's fields all from the normalised time, and the labels in the language gettext would pick,

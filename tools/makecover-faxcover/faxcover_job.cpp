@@ -298,6 +298,13 @@ void SplitCommentField(std::string& first, std::vector<PageText>& further, unsig
 
 }  // namespace
 
+std::string CutToCharacters(std::string_view utf8, std::size_t characters, unsigned cp) {
+  std::string ellipsis = "\u2026";
+  std::string narrow;
+  if (!plat::posix::Utf8ToCodePage(ellipsis, cp, narrow)) ellipsis = "...";
+  return std::string(utf8.substr(0, PrefixBytes(utf8, characters))) + ellipsis;
+}
+
 std::string CommentText(std::string_view utf8) {
   std::string out;
   while (true) {

@@ -62,6 +62,10 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
                      std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,
                      FaxcoverJob& job, std::string& error);
 
+// The first `characters` characters of `utf8` and "…" after them (or "..." where code page
+// `cp` has no "…").
+std::string CutToCharacters(std::string_view utf8, std::size_t characters, unsigned cp);
+
 // A comment as the page shows it (UTF-8): CR and CRLF become line breaks, a tab a blank, and
 // every other control character is left out.
 std::string CommentText(std::string_view utf8);

@@ -46,6 +46,7 @@
 #include "platform/posix/base/removed_on_signal.h"
 #include "platform/posix/base/unique_fd.h"
 #include "platform/posix/gdi32/font/font_face.h"
+#include "platform/posix/kernel32/code_page.h"
 #include "platform/posix/kernel32/local_clock.h"
 #include "platform/posix/kernel32/profile_reader.h"
 #include "platform/posix/kernel32/system_locale.h"
@@ -72,6 +73,7 @@
 #include "tools/makecover-faxcover/logo_image.h"
 #include "tools/makecover-faxcover/message_text.h"
 #include "tools/makecover-faxcover/page_output.h"
+#include "tools/makecover-faxcover/value_place.h"
 
 namespace {
 
@@ -231,6 +233,65 @@ Refusal DrawPage(const mc::tools::FaxcoverJob& job, const std::string& template_
   return {};
 }
 
+// Cuts every value of the sender block and the receiver's row that runs past its place on the
+// page (value_place.h) to the characters that fit, with "…", and one warning for its option.
+Refusal FitValuesToPage(const std::string& template_path, const std::string& resources,
+                        mc::tools::FaxcoverJob& job) {
+  struct Placed {
+    const char* what;
+    std::string* narrow;
+  };
+  mc::PartyFields& sender = job.settings.sender;
+  const Placed values[] = {
+      {"-f", &sender.entry2726},       {"-X", &sender.entry2728},       {"-L", &sender.entry2727},
+      {"-V", &sender.entry2729},       {"-N", &sender.entry2730},       {"-M", &sender.entry2731},
+      {"-t", &job.receiver.entry2726}, {"-n", &job.receiver.entry2730},
+  };
+  const mc::PageMetrics metrics =
+      mc::ComputePageMetrics(job.settings.paper_width, job.settings.paper_length,
+                             job.settings.orientation, job.settings.y_resolution);
+  const std::string ellipsis = "\u2026";
+  // Each pass measures the page again; a cut measured from the mean width may need a second.
+  for (int pass = 0; pass < 4; ++pass) {
+    std::string records;
+    if (Refusal r = DrawPage(job, template_path, resources, "records", records); r.code != 0) {
+      return r;
+    }
+    bool cut_any = false;
+    for (const Placed& value : values) {
+      std::string utf8;
+      if (value.narrow->empty() ||
+          !plat::posix::CodePageToUtf8(*value.narrow, job.code_page, utf8)) {
+        continue;
+      }
+      const std::optional<std::size_t> keep =
+          mc::tools::CharactersInPlace(records, utf8, metrics.PageWidth);
+      if (!keep) continue;
+      std::string start = utf8;
+      for (const std::string& end : {ellipsis, std::string("...")}) {
+        if (start.ends_with(end)) start.resize(start.size() - end.size());
+      }
+      std::string narrow;
+      if (!plat::posix::Utf8ToCodePage(mc::tools::CutToCharacters(start, *keep, job.code_page),
+                                       job.code_page, narrow) ||
+          narrow == *value.narrow) {
+        continue;
+      }
+      *value.narrow = std::move(narrow);
+      cut_any = true;
+      const std::string warning = std::string(value.what) + ": the text is cut to " +
+                                  std::to_string(*keep) +
+                                  " characters, what its place on the page holds";
+      std::erase_if(job.warnings, [&value](const std::string& w) {
+        return w.starts_with(std::string(value.what) + ": ");
+      });
+      job.warnings.push_back(warning);
+    }
+    if (!cut_any) break;
+  }
+  return {};
+}
+
 // Puts the logo `image` into the page's free area (logo_fit.h): the page is drawn once without
 // it to see what it draws, and the logo is scaled to the area and held in `held` as a BMP file.
 Refusal FitLogoToPage(const plat::posix::DecodedBitmap& image, const std::string& what,
@@ -285,7 +346,6 @@ Refusal Run(std::span<const std::string_view> args) {
   if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
     return {kExitBadInput, error};
   }
-  for (const std::string& warning : job.warnings) Report(LOG_WARNING, "warning: " + warning, false);
   if (!job.template_file) {
     if (const char* named = std::getenv("FAXCOVER"); named != nullptr) job.template_file = named;
   }
@@ -299,6 +359,8 @@ Refusal Run(std::span<const std::string_view> args) {
                                        template_file, error)) {
     return {kExitBadInput, error};
   }
+  if (Refusal r = FitValuesToPage(template_file.name(), resources, job); r.code != 0) return r;
+  for (const std::string& warning : job.warnings) Report(LOG_WARNING, "warning: " + warning, false);
   mc::tools::HeldFile logo_file;
   if (job.logo_file) {
     const std::string what = options.logo ? std::string("--logo") : settings.file + ": Logo";
