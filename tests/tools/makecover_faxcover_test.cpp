@@ -80,6 +80,12 @@ constexpr char kLetterPageSizes[] =
     "North American Letter\tNA-LET\t10200\t13200\t 9240\t 12400\t472\t345\n"
     "default\t\t\tNA-LET\t10200\t13200\t 9240\t 12400\t472\t345\n";
 
+// The marks of HylaFAX's stock faxcover.ps (as Debian ships it, its letterhead lines empty).
+constexpr char kStockTemplate[] =
+    "%!PS-Adobe-2.0 EPSF-2.0\n/orig-line1 () def\n/orig-line2 () def\n%%EndProlog\n"
+    "%!PS-Adobe-2.0 EPSF-2.0\n%%CreationDate: 11:05 AM January  4, 1993\n"
+    "% HylaFAX Facsimile Software\n";
+
 class MakecoverFaxcoverTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -120,9 +126,9 @@ std::vector<std::string> SendfaxArgs(const std::string& page_size) {
 }
 
 TEST_F(MakecoverFaxcoverTest, CalledAsSendfaxCallsItPrintsOnePageWithEveryValue) {
-  // A -C naming a PostScript template of faxcover's draws with our shipped one.
+  // A -C naming HylaFAX's stock PostScript template draws with our shipped one.
   const fs::path ps_template = root_ / "faxcover.ps";
-  std::ofstream(ps_template) << "%!PS-Adobe-2.0 EPSF-2.0\n";
+  std::ofstream(ps_template) << kStockTemplate;
   struct Case {
     const char* page_size;
     const char* points;
@@ -453,7 +459,7 @@ TEST_F(MakecoverFaxcoverTest, Latin1TextIsReadAsCodePage1252) {
 }
 
 TEST_F(MakecoverFaxcoverTest, ASuccessfulRunWritesNothingOnStandardError) {
-  std::ofstream(hylafax_ / "faxcover.ps") << "%!PS-Adobe-2.0 EPSF-2.0\n";
+  std::ofstream(hylafax_ / "faxcover.ps") << kStockTemplate;
   std::vector<std::string> args = SendfaxArgs("a4");
   args[1] = "faxcover.ps";
   const mctest::ProgramResult r = mctest::RunProgram("makecover-faxcover", args);
@@ -463,7 +469,7 @@ TEST_F(MakecoverFaxcoverTest, ASuccessfulRunWritesNothingOnStandardError) {
 }
 
 TEST_F(MakecoverFaxcoverTest, RelativeTemplatesAreLookedUpInHylafaxsFolderFirst) {
-  std::ofstream(hylafax_ / "faxcover.ps") << "%!PS-Adobe-2.0 EPSF-2.0\n";
+  std::ofstream(hylafax_ / "faxcover.ps") << kStockTemplate;
   std::ofstream(hylafax_ / "ours.ini") << "[STYLE1]\nTITLE_STRING=FROM HYLAFAX\n";
   const fs::path work = root_ / "work";
   fs::create_directories(work);
@@ -842,6 +848,90 @@ TEST_F(MakecoverFaxcoverTest, DateFieldsAndLabelsLanguageOnThePage) {
       EXPECT_NE(text.find(shown), std::string::npos) << shown << " not in\n" << text;
     }
   }
+}
+
+// A site's own PostScript template keeps its drawing and gets our values as faxcover's
+// variables, as PostScript and, through Ghostscript, as pdf; HylaFAX's stock template and one
+// with Debian's letterhead lines filled are told apart.
+TEST_F(MakecoverFaxcoverTest, ASitesPostScriptTemplateKeepsItsLetterheadWithOurValues) {
+  const fs::path site = root_ / "letterhead.ps";
+  // Latin-1 text, as a template shows it: Helvetica in ISOLatin1Encoding.
+  std::ofstream(site) << "%!PS-Adobe-2.0\n/Helvetica findfont dup length dict begin\n"
+                         "{1 index /FID ne {def} {pop pop} ifelse} forall\n"
+                         "/Encoding ISOLatin1Encoding def currentdict end\n"
+                         "/HelveticaLatin1 exch definefont 14 scalefont setfont\n"
+                         "72 700 moveto (ACME LETTERHEAD) show\n"
+                         "72 650 moveto (To: ) show to show\n"
+                         "72 630 moveto (Company: ) show to-company show\n"
+                         "72 610 moveto (Fax: ) show to-fax-number show\n"
+                         "72 590 moveto (Re: ) show regarding show\n"
+                         "72 570 moveto (Count: ) show page-count show\n"
+                         "72 550 moveto (Date: ) show todays-date show\n"
+                         "72 530 moveto comments2 show\n"
+                         "72 510 moveto (W: ) show pageWidth 10 string cvs show\n"
+                         "400 20 72 480 comments BreakIntoLines\nshowpage\n";
+  const fs::path filled = root_ / "filled.ps";
+  std::string stock_filled = kStockTemplate;
+  stock_filled.replace(stock_filled.find("/orig-line1 ()"), 14, "/orig-line1 (ACME LETTERHEAD)");
+  std::ofstream(filled) << stock_filled + "72 700 moveto orig-line1 show showpage\n";
+  const std::vector<std::string> values = {"-t", "J\xC3\xBCrgen (Bob)",
+                                           "-x", "Acme \\ Co",
+                                           "-n", "+49 30 1234",
+                                           "-r", "Invoice 42",
+                                           "-p", "2",
+                                           "-D", "%Y.%m.%d",
+                                           "-s", "a4",
+                                           "-z", "10",
+                                           "-c", "one two three four five six"};
+  struct Case {
+    fs::path file;
+    const char* format;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {site,
+       "ps",
+       {"ACME LETTERHEAD", "To: Jürgen (Bob)", "Company: Acme \\ Co", "Fax: +49 30 1234",
+        "Re: Invoice 42", "Count: 2", "Date: 2026.03.04", "three four", "W: 210",
+        "one two three four five six"}},
+      {site, "pdf", {"ACME LETTERHEAD", "To: Jürgen (Bob)", "Re: Invoice 42"}},
+      {filled, "ps", {"ACME LETTERHEAD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string() + " " + c.format);
+    std::vector<std::string> args = {"-C", c.file.string(), "--format", c.format};
+    args.insert(args.end(), values.begin(), values.end());
+    const mctest::ProgramResult r = mctest::RunProgram("makecover-faxcover", args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string text;
+    if (std::string(c.format) == "pdf") {
+      ASSERT_EQ(r.out.rfind("%PDF-", 0), 0u);
+      const fs::path pdf = root_ / "site.pdf";
+      std::ofstream(pdf, std::ios::binary) << r.out;
+      text = mctest::RunProgram("/usr/bin/pdftotext", {pdf.string(), "-"}).out;
+    } else {
+      text = PageText(root_, r.out);
+    }
+    for (const std::string& shown : c.shown) {
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << " not in\n" << text;
+    }
+  }
+  // A character Latin-1 lacks prints as "?", with one warning naming the option.
+  const mctest::ProgramResult polish =
+      mctest::RunProgram("makecover-faxcover", {"-C", site.string(), "-n", "1", "-t", "Łukasz"});
+  ASSERT_EQ(polish.exit_code, 0) << polish.err;
+  EXPECT_NE(PageText(root_, polish.out).find("To: ?ukasz"), std::string::npos);
+  EXPECT_EQ(polish.err,
+            "makecover-faxcover: warning: -t: the template is Latin-1; characters it lacks print "
+            "as \"?\"\n");
+  // The stock template gives our page.
+  const fs::path stock = root_ / "faxcover.ps";
+  std::ofstream(stock) << kStockTemplate;
+  const mctest::ProgramResult ours =
+      RunRecords({"-C", stock.string(), "-n", "1", "-t", "Bob", "-s", "a4"});
+  ASSERT_EQ(ours.exit_code, 0) << ours.out;
+  EXPECT_NE(ours.out.find("\"text\":\"  Name: Bob\""), std::string::npos);
 }
 
 }  // namespace

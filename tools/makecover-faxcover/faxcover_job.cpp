@@ -298,6 +298,16 @@ void SplitCommentField(std::string& first, std::vector<PageText>& further, unsig
 
 }  // namespace
 
+std::string OptionValue(const std::optional<std::string>& option) { return Value(option); }
+
+std::string CommentValue(const std::optional<std::string>& option) {
+  return option ? CommentText(InputText(*option)) : std::string();
+}
+
+std::string FaxcoverDateText(const std::string& format, const plat::SYSTEMTIME& now) {
+  return PrintableText(DateText(format, now));
+}
+
 std::string CutToCharacters(std::string_view utf8, std::size_t characters, unsigned cp) {
   std::string ellipsis = "\u2026";
   std::string narrow;

@@ -66,6 +66,16 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
 // `cp` has no "…").
 std::string CutToCharacters(std::string_view utf8, std::size_t characters, unsigned cp);
 
+// An option's value as the page shows it, UTF-8 (an ISO-8859-1 value read as code page 1252; a
+// tab or line end a blank, other control characters left out).
+std::string OptionValue(const std::optional<std::string>& option);
+
+// The comment option's value as the page shows it (CommentText of its UTF-8 text).
+std::string CommentValue(const std::optional<std::string>& option);
+
+// The date text of a strftime format at `now` (the time record completed by mktime).
+std::string FaxcoverDateText(const std::string& format, const plat::SYSTEMTIME& now);
+
 // A comment as the page shows it (UTF-8): CR and CRLF become line breaks, a tab a blank, and
 // every other control character is left out.
 std::string CommentText(std::string_view utf8);

@@ -64,6 +64,7 @@
 #include "tools/makecover-faxcover/faxcover_job.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
 #include "tools/makecover-faxcover/faxcover_settings.h"
+#include "tools/makecover-faxcover/ghostscript.h"
 #include "tools/makecover-faxcover/held_file.h"
 #include "tools/makecover-faxcover/hylafax_library.h"
 #include "tools/makecover-faxcover/hylafax_page_size.h"
@@ -73,6 +74,7 @@
 #include "tools/makecover-faxcover/logo_image.h"
 #include "tools/makecover-faxcover/message_text.h"
 #include "tools/makecover-faxcover/page_output.h"
+#include "tools/makecover-faxcover/site_template.h"
 #include "tools/makecover-faxcover/value_place.h"
 
 namespace {
@@ -98,6 +100,9 @@ void Report(int priority, const std::string& message, bool always_on_stderr) {
                               out.st_ino == err.st_ino;
   if (always_on_stderr || !stderr_is_page) std::cerr << "makecover-faxcover: " << message << "\n";
 }
+
+// The signals held back while the page is put in place.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2};
 
 // A refusal: the message and the exit code.
 struct Refusal {
@@ -322,6 +327,47 @@ Refusal FitLogoToPage(const plat::posix::DecodedBitmap& image, const std::string
   return {};
 }
 
+// The page of a site's own PostScript template (site_template.h), in `format` through
+// Ghostscript when that is not ps.
+Refusal SitePage(const mc::tools::FaxcoverOptions& options, const mc::tools::FaxcoverJob& job,
+                 std::string_view template_bytes, const std::string& format,
+                 const plat::SYSTEMTIME& now, std::string& page) {
+  using mc::tools::OptionValue;
+  mc::tools::SiteValues v;
+  v.to = OptionValue(options.to);
+  v.to_company = OptionValue(options.to_company);
+  v.to_location = OptionValue(options.to_location);
+  v.to_voice = OptionValue(options.to_voice);
+  v.to_fax = OptionValue(options.to_fax);
+  v.from = OptionValue(options.from);
+  v.from_company = OptionValue(options.from_company);
+  v.from_location = OptionValue(options.from_location);
+  v.from_voice = OptionValue(options.from_voice);
+  v.from_fax = OptionValue(options.from_fax);
+  v.from_mail = OptionValue(options.from_mail);
+  v.regarding = OptionValue(options.regarding);
+  v.page_count = OptionValue(options.pages);
+  v.comments = mc::tools::CommentValue(options.comments);
+  v.date = mc::tools::FaxcoverDateText(options.date_format.value_or("%c"), now);
+  if (options.max_lines) v.max_lines = std::stoi(*options.max_lines);
+  if (options.max_length) v.max_length = std::stoi(*options.max_length);
+  v.page_width_mm = (job.settings.paper_width + 5) / 10;
+  v.page_length_mm = (job.settings.paper_length + 5) / 10;
+  std::vector<std::string> warnings;
+  const std::string postscript = mc::tools::SitePostScript(v, template_bytes, warnings);
+  for (const std::string& warning : warnings) Report(LOG_WARNING, "warning: " + warning, false);
+  if (format == "ps" || format == "records") {
+    page = postscript;
+    return {};
+  }
+  std::string error;
+  if (!mc::tools::RasterisePostScript(postscript, format, job.settings.paper_width / 10.0,
+                                      job.settings.paper_length / 10.0, page, error)) {
+    return {kExitFailed, error};
+  }
+  return {};
+}
+
 Refusal Run(std::span<const std::string_view> args) {
   mc::tools::FaxcoverOptions options;
   std::string error;
@@ -351,6 +397,22 @@ Refusal Run(std::span<const std::string_view> args) {
   }
   if (job.template_file) {
     job.template_file = mc::tools::ResolveTemplateName(*job.template_file, hylafax);
+  }
+  std::string page;
+  if (job.template_file) {
+    // A site's own PostScript template draws the page itself, as faxcover draws it.
+    mc::tools::HeldFile site;
+    site.Open(*job.template_file);
+    const plat::posix::FileRead read =
+        plat::posix::ReadBoundedFile(site.name(), plat::posix::kMaxProfileBytes);
+    if (read.ok() && mc::tools::IsSitePostScriptTemplate(read.bytes)) {
+      if (Refusal r = SitePage(options, job, read.bytes, format, LocalTime(), page); r.code != 0) {
+        return r;
+      }
+      const plat::posix::SignalsHeld hold(kEndingSignals);
+      if (!mc::tools::WritePage(options.output, page, error)) return {kExitFailed, error};
+      return {};
+    }
   }
   const std::string resources = ResourceFolder();
   const int style = job.settings.style;
@@ -382,14 +444,11 @@ Refusal Run(std::span<const std::string_view> args) {
     }
   }
 
-  std::string page;
   if (Refusal r = DrawPage(job, template_file.name(), resources, format, page); r.code != 0) {
     return r;
   }
   if (std::getenv(kStopVariable) != nullptr) ::raise(SIGSTOP);
   // No signal ends the run while its page is put in place (it acts once that is done).
-  static constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
-                                           SIGALRM, SIGUSR1, SIGUSR2};
   const plat::posix::SignalsHeld hold(kEndingSignals);
   if (!mc::tools::WritePage(options.output, page, error)) return {kExitFailed, error};
   return {};
