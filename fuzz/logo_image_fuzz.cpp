@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (static_cast<std::uint64_t>(image->width) * image->height > kMaxWrittenPixels) return 0;
-  for (const auto [w, h] :
+  for (const auto& [w, h] :
        {std::pair{image->width, image->height}, std::pair{1, 1}, std::pair{image->width * 2, 3}}) {
     const std::string bmp = mc::tools::LogoBmp(*image, w, h);
     const auto again = plat::posix::DecodeBmp(

@@ -132,19 +132,21 @@ faxcover's options:
   -f from          -X from-company   -L from-location  -V from-voice   -N from-fax
   -M from-mail     -r regarding      -p pages          -c comments (lines split at "\n")
   -m maxlines      -z maxlen         -s pagesize (pagesizes(5) name or abbreviation)
-  -D dateformat (strftime)           -C template (ours; a PostScript one picks the shipped)
+  -D dateformat (strftime)           -C template (ours, or a site's PostScript one as faxcover
+                                     draws it; HylaFAX's stock faxcover.ps gives ours)
   -s and a relative -C are looked up in HylaFAX's folders: $MAKECOVER_HYLAFAX_LIBRARY
   (folders separated by ':'), else /etc/hylafax and /usr/share/hylafax
 Our own:
   -o FILE          write the page to FILE instead of standard output
   --format F       ps (the default), pdf, tiff-g3 (TIFF Class F), tiff-g4 or png
   --style N        layout style of the template (1 to 9 in the shipped one)
-  --logo FILE      a BMP logo
+  --logo FILE      a PNG, JPEG or BMP logo, fitted to the page's free area
   --labels QEVA|QEVB  the label library
   --help           this text
   --version        the program's name and version
 Settings: $XDG_CONFIG_HOME/makecover/faxcover.ini, else /etc/makecover/faxcover.ini
-(Style=, Logo=, Labels=). Exit 2 on bad input, with one line on standard error.
+(Style=, Logo=, Labels=). Exit 2 on bad input, with one line on standard error; errors and
+warnings also go to syslog (user, makecover-faxcover). "--" ends the options.
 )";
 }
 
