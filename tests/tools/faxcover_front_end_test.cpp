@@ -183,6 +183,38 @@ TEST(FaxcoverJob, TheAddedLinesAreLabelledInTheChosenLanguage) {
   }
 }
 
+// The code page holds the labels' language where the values allow it, else the values with
+// English labels: a page is never refused for its labels.
+TEST(FaxcoverJob, TheCodePageHoldsTheLabelsWhereTheValuesAllow) {
+  struct Case {
+    const char* language;
+    const char* to;
+    unsigned code_page;
+    const char* regarding_line;
+  };
+  const Case cases[] = {
+      {"ja", "Bob", 932, "件名: R"},
+      {"ja", "Renée", 936, "件名: R"},  // GBK holds both, kana among them
+      {"fr", "Renée", 1252, "Objet : R"},
+      {"fr", "Борис", 1251, "Regarding: R"},
+      {"de", "Łukasz", 1250, "Betreff: R"},
+      {"en", "山田", 932, "Regarding: R"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.to);
+    FaxcoverOptions options;
+    options.to_fax = "1";
+    options.to = c.to;
+    options.regarding = "R";
+    FaxcoverSettings settings;
+    settings.language = c.language;
+    const Made made = Make(options, settings);
+    ASSERT_TRUE(made.ok) << made.error;
+    EXPECT_EQ(made.job.code_page, c.code_page);
+    EXPECT_EQ(Utf8(made.job, made.job.settings.comment), c.regarding_line);
+  }
+}
+
 // Every strftime field from a normalised time record, in the zone of TZ.
 TEST(FaxcoverJob, EveryDateFieldComesFromTheNormalisedTime) {
   const char* old_tz = std::getenv("TZ");

@@ -833,6 +833,8 @@ TEST_F(MakecoverFaxcoverTest, DateFieldsAndLabelsLanguageOnThePage) {
       {{"de_DE.UTF-8", ""}, {"063|09|10|+0100|CET", "Betreff: Q1", "Folgende Seiten: 2"}},
       {{"de_DE.UTF-8", "fr:de"}, {"Objet : Q1", "Pages suivantes : 2"}},
       {{"es_ES.UTF-8", ""}, {"Asunto: Q1", "Páginas siguientes: 2"}},
+      // Japanese labels with Latin values: the label library's labels too, never "?".
+      {{"ja_JP.UTF-8", ""}, {"件名: Q1", "後続ページ数: 2", "FAX番号： 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment[0] + " " + c.environment[1]);

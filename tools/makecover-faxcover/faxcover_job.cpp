@@ -52,13 +52,14 @@ struct ExtraLabels {
   std::string pages;
   std::string to;
   std::string voice;
+  std::string letters;  // letters of the language's labels (of the label library too)
 };
 const ExtraLabels kExtraLabels[] = {
-    {"en", "Regarding: ", "Pages to follow: ", "To: ", "voice "},
-    {"de", "Betreff: ", "Folgende Seiten: ", "An: ", "Tel. "},
-    {"fr", "Objet : ", "Pages suivantes : ", "À : ", "tél. "},
-    {"es", "Asunto: ", "Páginas siguientes: ", "Para: ", "tel. "},
-    {"ja", "件名: ", "後続ページ数: ", "宛先: ", "電話 "},
+    {"en", "Regarding: ", "Pages to follow: ", "To: ", "voice ", ""},
+    {"de", "Betreff: ", "Folgende Seiten: ", "An: ", "Tel. ", "äöüß"},
+    {"fr", "Objet : ", "Pages suivantes : ", "À : ", "tél. ", "éèàçÀ"},
+    {"es", "Asunto: ", "Páginas siguientes: ", "Para: ", "tel. ", "áéíóúñ"},
+    {"ja", "件名: ", "後続ページ数: ", "宛先: ", "電話 ", "件名後続宛先電話氏名会社"},
 };
 
 const ExtraLabels& ExtraLabelsOf(std::string_view language) {
@@ -431,25 +432,30 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
     }
     to_line.push_back(to_details);
   }
-  const ExtraLabels& labels = ExtraLabelsOf(settings.language);
-  if (!voice.empty()) to_line.push_back(labels.voice + voice);
-  const std::string to_text = Joined(to_line, ", ");
-
   // The lines of the comment area: "Regarding", the pages to follow and the "To:" line first, so
   // that a comment longer than the page cuts only itself; the first in the comment field.
-  std::vector<PageText> extra;
   const std::string regarding = Value(options.regarding);
-  if (!regarding.empty()) extra.push_back({"-r", labels.regarding + regarding});
   const std::string pages = Value(options.pages);
-  if (!pages.empty()) extra.push_back({"-p", labels.pages + pages});
-  if (!to_text.empty()) extra.push_back({"-t, -x, -l, -v", labels.to + to_text});
-  for (const std::string& line : comment) extra.push_back({"-c", line});
-  while (!extra.empty() && extra.back().utf8.empty() && extra.back().what == "-c") extra.pop_back();
+  std::vector<PageText> extra;
   PageText comment_text{"-c", std::string()};
-  if (!extra.empty()) {
-    comment_text = std::move(extra.front());
-    extra.erase(extra.begin());
-  }
+  const auto comment_area = [&](const ExtraLabels& labels) {
+    std::vector<std::string> to_parts = to_line;
+    if (!voice.empty()) to_parts.push_back(labels.voice + voice);
+    const std::string to_text = Joined(to_parts, ", ");
+    extra.clear();
+    if (!regarding.empty()) extra.push_back({"-r", labels.regarding + regarding});
+    if (!pages.empty()) extra.push_back({"-p", labels.pages + pages});
+    if (!to_text.empty()) extra.push_back({"-t, -x, -l, -v", labels.to + to_text});
+    for (const std::string& line : comment) extra.push_back({"-c", line});
+    while (!extra.empty() && extra.back().utf8.empty() && extra.back().what == "-c") {
+      extra.pop_back();
+    }
+    comment_text = PageText{"-c", std::string()};
+    if (!extra.empty()) {
+      comment_text = std::move(extra.front());
+      extra.erase(extra.begin());
+    }
+  };
   const std::string date_format = Value(options.date_format);
   const PageText date{"-D", options.date_format ? PrintableText(DateText(date_format, now)) : ""};
   if (!date_format.empty() && date.utf8.empty()) {
@@ -474,12 +480,22 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   const PageText receiver_fax{"-n", Value(options.to_fax)};
 
   // Every text as the options gave it, so that a message names the option that holds it.
-  std::vector<PageText> all = {date,          {"-t", to},        {"-x", company}, {"-l", location},
-                               {"-v", voice}, {"-r", regarding}, {"-p", pages},   receiver_fax,
-                               comment_text};
-  for (const PageText& line : extra) all.push_back(line);
-  for (const SenderText& s : sender) all.push_back(s.text);
-  job.code_page = CommonCodePage(all);
+  // The code page: one that also holds the labels of the user's language (the label library's
+  // letters among them) where there is one, else one that holds the values with English labels.
+  std::vector<PageText> all;
+  for (const ExtraLabels* labels : {&ExtraLabelsOf(settings.language), &kExtraLabels[0]}) {
+    comment_area(*labels);
+    all = {date,          {"-t", to},        {"-x", company}, {"-l", location},
+           {"-v", voice}, {"-r", regarding}, {"-p", pages},   receiver_fax,
+           comment_text};
+    for (const PageText& line : extra) all.push_back(line);
+    for (const SenderText& s : sender) all.push_back(s.text);
+    std::vector<PageText> with_labels = all;
+    with_labels.push_back({"labels", labels->letters});
+    job.code_page = CommonCodePage(with_labels);
+    if (job.code_page != 0) break;
+  }
+  if (job.code_page == 0) job.code_page = CommonCodePage(all);
   if (job.code_page == 0) {
     error = UnconvertibleText(all) + ": the text holds characters that no code page holds " +
             "together with the page's other texts";
