@@ -19,6 +19,7 @@
 // `records` format (JSON lines of the drawing calls); MAKECOVER_FAXCOVER_TEST_STOP=1 makes the
 // run stop itself (SIGSTOP) once the page (the receiver's data) is drawn and before it is put in
 // place, so that a test can send it a signal there.
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <csignal>
@@ -349,7 +350,8 @@ Refusal SitePage(const mc::tools::FaxcoverOptions& options, const mc::tools::Fax
   v.page_count = OptionValue(options.pages);
   v.comments = mc::tools::CommentValue(options.comments);
   v.date = mc::tools::FaxcoverDateText(options.date_format.value_or("%c"), now);
-  if (options.max_lines) v.max_lines = std::stoi(*options.max_lines);
+  // -m as checked by the job (a number above 0), bounded as the job bounds its comment lines.
+  if (options.max_lines) v.max_lines = std::min(std::stoi(*options.max_lines), 200);
   if (options.max_length) v.max_length = std::stoi(*options.max_length);
   v.page_width_mm = (job.settings.paper_width + 5) / 10;
   v.page_length_mm = (job.settings.paper_length + 5) / 10;
