@@ -76,6 +76,7 @@ bool IsEmptyFolder(const fs::path& folder) {
 // HylaFAX's pagesizes file as Debian's set-up writes it for a host with Letter paper.
 constexpr char kLetterPageSizes[] =
     "ISO A4\t\t\tA4\t 9920\t14030\t 9240\t 13200\t472\t345\n"
+    "ISO A3\t\t\tA3\t14030\t19840\t 9240\t 13200\t472\t345\n"
     "ISO A1\t\t\tA1\t28080\t39740\t 9240\t 13200\t472\t345\n"
     "North American Letter\tNA-LET\t10200\t13200\t 9240\t 12400\t472\t345\n"
     "default\t\t\tNA-LET\t10200\t13200\t 9240\t 12400\t472\t345\n";
@@ -136,7 +137,7 @@ TEST_F(MakecoverFaxcoverTest, CalledAsSendfaxCallsItPrintsOnePageWithEveryValue)
   // sendfax passes "-s default" unless told otherwise: the pagesizes file's default entry.
   for (const Case c :
        {Case{"a4", "595 842"}, Case{"na-let", "612 792"}, Case{"North American Letter", "612 792"},
-        Case{"ISO A4", "595 842"}, Case{"default", "612 792"}}) {
+        Case{"ISO A4", "595 842"}, Case{"default", "612 792"}, Case{"a3", "842 1190"}}) {
     SCOPED_TRACE(c.page_size);
     std::vector<std::string> args = SendfaxArgs(c.page_size);
     args[1] = ps_template.string();
@@ -175,7 +176,7 @@ TEST_F(MakecoverFaxcoverTest, BadInputIsOneLineAndExitTwoWithNoPage) {
       {{"-n", "1", "stray"}, "unexpected argument"},
       {{"-t", "Bob"}, "no fax number"},
       {{"-n", "1", "-s", "a9"},
-       "-s: \"a9\" is no page size of pagesizes(5); known: A4, A1, NA-LET"},
+       "-s: \"a9\" is no page size of pagesizes(5); known: A4, A3, A1, NA-LET"},
       {{"-n", "1", "-s", "a1"}, "-s: \"a1\" (ISO A1, 594.4 x 841.2 mm) is beyond the pages"},
       {{"-n", "1", "--", "stray"}, "unexpected argument \"stray\" after \"--\""},
       {{"-n", "1", "-t", "Bob \xF0\x9F\x98\x80"}, "-t: the text holds characters"},
@@ -206,6 +207,15 @@ TEST_F(MakecoverFaxcoverTest, BadInputIsOneLineAndExitTwoWithNoPage) {
     EXPECT_EQ(Count(r.out, "\n"), 1u) << r.out;
     EXPECT_TRUE(IsEmptyFolder(tmpdir_));
   }
+  // A pagesizes file without one valid entry is named.
+  std::ofstream(hylafax_ / "pagesizes") << "ISO A4 A4 wide tall\n";
+  const mctest::ProgramResult broken = RunMerged({"-n", "1", "-s", "a4"});
+  EXPECT_EQ(broken.exit_code, 2);
+  EXPECT_NE(broken.out.find("-s: \"a4\" is no page size of pagesizes(5); known: none (\"" +
+                            (hylafax_ / "pagesizes").string() + "\" holds no valid entry)"),
+            std::string::npos)
+      << broken.out;
+  EXPECT_EQ(Count(broken.out, "\n"), 1u);
   const mctest::ProgramResult help = RunMerged({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("Usage: makecover-faxcover", 0), 0u) << help.out;

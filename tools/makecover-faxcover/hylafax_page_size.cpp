@@ -173,7 +173,8 @@ const HylafaxPageSize* FindHylafaxPageSize(std::span<const HylafaxPageSize> size
 }
 
 bool LoadPageSizes(std::span<const std::string> folders, std::vector<HylafaxPageSize>& sizes,
-                   std::string& error) {
+                   std::string& error, std::string* source) {
+  if (source != nullptr) source->clear();
   for (const std::string& folder : folders) {
     const std::string path = folder + "/pagesizes";
     const plat::posix::FileRead read = plat::posix::ReadBoundedFile(path, kMaxPageSizesBytes);
@@ -184,6 +185,7 @@ bool LoadPageSizes(std::span<const std::string> folders, std::vector<HylafaxPage
       return false;
     }
     sizes = ParsePageSizes(read.bytes);
+    if (source != nullptr) *source = path;
     return true;
   }
   sizes = BuiltInPageSizes(LocalePaperAbbreviation());

@@ -44,9 +44,10 @@ const HylafaxPageSize* FindHylafaxPageSize(std::span<const HylafaxPageSize> size
 
 // The page sizes of the first folder of `folders` that holds a file "pagesizes"; the built-in
 // table (with the locale's default) when none does. False, with a one-line reason in `error`,
-// when that file exists but cannot be read.
+// when that file exists but cannot be read. `source`, when given, is set to the file's name
+// (empty for the built-in table).
 bool LoadPageSizes(std::span<const std::string> folders, std::vector<HylafaxPageSize>& sizes,
-                   std::string& error);
+                   std::string& error, std::string* source = nullptr);
 
 }  // namespace mc::tools
 

@@ -388,10 +388,20 @@ Refusal Run(std::span<const std::string_view> args) {
   if (!mc::tools::LoadFaxcoverSettings(settings, error)) return {kExitBadInput, error};
   const std::vector<std::string> hylafax = mc::tools::HylafaxLibraryFolders();
   std::vector<mc::tools::HylafaxPageSize> page_sizes;
-  if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error)) return {kExitBadInput, error};
+  std::string page_sizes_file;
+  if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error, &page_sizes_file)) {
+    return {kExitBadInput, error};
+  }
   settings.language = mc::tools::ChooseLabelLanguage(plat::posix::ProcessVariable).language;
   mc::tools::FaxcoverJob job;
   if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
+    // A size the table lacks: the file it was looked up in, and whether that file gave any.
+    if (error.starts_with("-s: ") && error.find(" is no page size") != std::string::npos &&
+        !page_sizes_file.empty()) {
+      error += page_sizes.empty()
+                   ? " (" + mc::tools::Quoted(page_sizes_file) + " holds no valid entry)"
+                   : " (looked up in " + mc::tools::Quoted(page_sizes_file) + ")";
+    }
     return {kExitBadInput, error};
   }
   if (!job.template_file) {
