@@ -207,6 +207,27 @@ TEST_F(MakecoverFaxcoverTest, BadInputIsOneLineAndExitTwoWithNoPage) {
     EXPECT_EQ(Count(r.out, "\n"), 1u) << r.out;
     EXPECT_TRUE(IsEmptyFolder(tmpdir_));
   }
+  // A setting of faxcover.ini is blamed on the file and its key.
+  const fs::path ini = root_ / "config" / "makecover" / "faxcover.ini";
+  fs::create_directories(ini.parent_path());
+  struct Setting {
+    const char* line;
+    std::string says;
+  };
+  for (const Setting& c :
+       {Setting{"Style=12\n", ini.string() + ": Style: the template"},
+        Setting{"Style=two\n", ini.string() + ": Style: \"two\" is not a style number"},
+        Setting{"Labels=QEVC\n", ini.string() + ": Labels: \"QEVC\""},
+        Setting{"Logo=/nonexistent/logo.png\n", ini.string() + ": Logo: cannot read"}}) {
+    SCOPED_TRACE(c.line);
+    std::ofstream(ini) << c.line;
+    const mctest::ProgramResult r = RunMerged({"-n", "1", "-s", "a4"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.out.find("makecover-faxcover: " + c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("--style"), std::string::npos) << r.out;
+    EXPECT_EQ(Count(r.out, "\n"), 1u);
+  }
+  fs::remove(ini);
   // A pagesizes file without one valid entry is named.
   std::ofstream(hylafax_ / "pagesizes") << "ISO A4 A4 wide tall\n";
   const mctest::ProgramResult broken = RunMerged({"-n", "1", "-s", "a4"});

@@ -431,6 +431,10 @@ Refusal Run(std::span<const std::string_view> args) {
   mc::tools::HeldFile template_file;
   if (!mc::tools::ChooseLayoutTemplate(job.template_file, resources + "/makecover.INI", style,
                                        template_file, error)) {
+    // A style of the settings file is blamed on the file and its key.
+    if (!options.style && settings.style && error.starts_with("--style: ")) {
+      error = settings.file + ": Style: " + error.substr(9);
+    }
     return {kExitBadInput, error};
   }
   if (Refusal r = FitValuesToPage(template_file.name(), resources, job); r.code != 0) return r;
