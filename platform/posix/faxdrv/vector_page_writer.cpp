@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "platform/posix/base/memory_headroom.h"
 #include "platform/posix/faxdrv/cairo_handle.h"
@@ -27,10 +29,37 @@
 namespace plat::posix {
 namespace {
 
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  return static_cast<SafeOutputFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                    : CAIRO_STATUS_WRITE_ERROR;
-}
+// cairo hands its document out a few bytes at a time: they are gathered here and reach the job
+// file a buffer at a time. A failed write fails the write that filled the buffer, or Flush().
+class BufferedOutput {
+ public:
+  static constexpr std::size_t kSize = 64 * 1024;
+
+  explicit BufferedOutput(SafeOutputFile& file) : file_(file) { buffer_.reserve(kSize); }
+
+  bool Write(const unsigned char* data, std::size_t length) {
+    if (buffer_.size() + length > kSize && !Flush()) return false;
+    if (length >= kSize) return file_.Write(data, length);
+    buffer_.insert(buffer_.end(), data, data + length);
+    return true;
+  }
+
+  // Writes what is gathered: false when that write fails.
+  bool Flush() {
+    const bool ok = buffer_.empty() || file_.Write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return ok;
+  }
+
+  static cairo_status_t Take(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<BufferedOutput*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
+  }
+
+ private:
+  SafeOutputFile& file_;
+  std::vector<unsigned char> buffer_;
+};
 
 double PointsPerPixel(int dpi) { return dpi > 0 ? 72.0 / dpi : 1.0; }
 
@@ -63,7 +92,7 @@ bool PlayPage(cairo_surface_t* page, cairo_surface_t* document) {
 class VectorWriter : public PageWriter {
  public:
   VectorWriter(const PageGeometry& geometry, SafeOutputFile& file, bool postscript)
-      : geometry_(geometry), file_(file), postscript_(postscript) {}
+      : geometry_(geometry), output_(file), postscript_(postscript) {}
 
   // A print job is one page.
   bool TakesAnotherPage(int pages) const override { return pages == 0; }
@@ -91,7 +120,7 @@ class VectorWriter : public PageWriter {
     cairo_surface_finish(document_.get());
     const bool ok = cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS;
     document_.reset();
-    return ok;
+    return output_.Flush() && ok;
   }
 
  private:
@@ -101,12 +130,12 @@ class VectorWriter : public PageWriter {
     const double height =
         MediaPoints(geometry_.paper_height_pt, geometry_.height, geometry_.dpi_y, postscript_);
     if (postscript_) {
-      document_ =
-          KeepIfMade(cairo_ps_surface_create_for_stream(WriteToFile, &file_, width, height));
+      document_ = KeepIfMade(
+          cairo_ps_surface_create_for_stream(BufferedOutput::Take, &output_, width, height));
       if (document_ != nullptr) cairo_ps_surface_set_eps(document_.get(), false);
     } else {
-      document_ =
-          KeepIfMade(cairo_pdf_surface_create_for_stream(WriteToFile, &file_, width, height));
+      document_ = KeepIfMade(
+          cairo_pdf_surface_create_for_stream(BufferedOutput::Take, &output_, width, height));
       if (document_ != nullptr) {
         cairo_pdf_surface_set_metadata(document_.get(), CAIRO_PDF_METADATA_CREATOR, "makecover");
       }
@@ -118,7 +147,7 @@ class VectorWriter : public PageWriter {
   }
 
   PageGeometry geometry_;
-  SafeOutputFile& file_;
+  BufferedOutput output_;
   bool postscript_;
   SurfaceHandle page_;      // the open page's recording
   SurfaceHandle document_;  // made when the first page is written
