@@ -1,6 +1,9 @@
 #include "platform/posix/faxdrv/tiff_fax_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -41,6 +44,10 @@ tmsize_t WriteBytes(thandle_t handle, void* from, tmsize_t size) {
   }
   std::memcpy(bytes.data.data() + at, from, count);
   bytes.position += count;
+  if (at < bytes.sent) {
+    bytes.changed_from = std::min<std::uint64_t>(bytes.changed_from, at);
+    bytes.changed_to = std::max<std::uint64_t>(bytes.changed_to, at + count);
+  }
   return size;
 }
 
@@ -151,6 +158,36 @@ bool TiffFaxFile::WriteDirectory(InkPage& page, const FaxPageTags& tags, int rep
                            : WriteScanlines(page, repeat);
   if (!written || !TIFFWriteDirectory(tiff_)) return false;
   ++pages_;
+  return Send();
+}
+
+bool TiffFaxFile::Send() {
+  if (failed_) return false;
+  const std::uint64_t sent = bytes_.sent;
+  if (bytes_.changed_from < sent) {
+    // Bytes already in the file that libtiff wrote again: to their place, the file's own
+    // position left where it is.
+    std::uint64_t at = bytes_.changed_from;
+    const std::uint64_t end = std::min(bytes_.changed_to, sent);
+    while (at < end) {
+      const ssize_t wrote = ::pwrite(file_.fd(), bytes_.data.data() + at,
+                                     static_cast<std::size_t>(end - at), static_cast<off_t>(at));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        file_.Fail();
+        return false;
+      }
+      at += static_cast<std::uint64_t>(wrote);
+    }
+  }
+  bytes_.changed_from = UINT64_MAX;
+  bytes_.changed_to = 0;
+  if (bytes_.data.size() > sent &&
+      !file_.Write(bytes_.data.data() + sent,
+                   bytes_.data.size() - static_cast<std::size_t>(sent))) {
+    return false;
+  }
+  bytes_.sent = bytes_.data.size();
   return true;
 }
 
@@ -160,8 +197,7 @@ bool TiffFaxFile::Finish() {
   tiff_ = nullptr;
   if (TIFFFlush(tiff) != 1) failed_ = true;
   TIFFClose(tiff);
-  if (failed_) return false;
-  if (!file_.Write(bytes_.data.data(), bytes_.data.size())) failed_ = true;
+  if (!Send()) failed_ = true;
   bytes_ = {};
   return !failed_;
 }

@@ -11,6 +11,11 @@
 // spare (memory_headroom.h); a page that fails before that is dropped with its recording, and
 // nothing is written.
 //
+// cairo hands out its document a few bytes at a time (a PostScript page in some twenty thousand
+// pieces): they are gathered in a buffer of 64 KiB that goes to the job file when it is full,
+// when the page ends and when the document is finished, so a write that fails (a full disk, the
+// file-size limit) still fails the page or the job, and a job is never committed short.
+//
 // cairo clips a PostScript page to the bounding box of what it thinks was drawn, and its box
 // for text can sit above the descenders of the lowest line. The page is cleared to paper with a
 // white paint of the whole page, which makes the box, and so the clip, the whole page.
@@ -111,7 +116,8 @@ class VectorWriter : public PageWriter {
     if (postscript_ && !ClearToPaper(document_.get())) return false;
     if (!PlayPage(page.get(), document_.get())) return false;
     cairo_surface_show_page(document_.get());
-    return cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS;
+    // What cairo gave of the page is in the job file when the page ends.
+    return cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS && output_.Flush();
   }
 
   // Writes the rest of the document: true only when all of it was written.
