@@ -85,8 +85,8 @@ TEST(PageWriterTest, AJobCutShortByTheFileSizeLimitIsNeverCommitted) {
     bool colour;
     // cairo's PostScript surface keeps its pages until the document is finished.
     bool page_reports_it;
-    // libtiff writes through a descriptor of its own, and cairo's vector surfaces write the
-    // rest of their document as they finish: only the writer sees those failures.
+    // A fax TIFF goes to the file page by page past the job file's own writes, and cairo's
+    // vector surfaces write the rest of their document as they finish: the writer sees those.
     bool finish_reports_it;
   } kCases[] = {
       {"tiff-g4", PageFormat::kTiffG4, false, true, true},
