@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/posix/faxdrv/g4_encoder.h"
 
@@ -125,12 +126,17 @@ bool TiffFaxFile::WritePage(InkPage& page, const FaxPageTags& tags, int repeat) 
 }
 
 bool TiffFaxFile::WriteGroup4Strip(InkPage& page, const FaxPageTags& tags, int repeat) {
-  G4Encoder encoder(tags.width);
-  for (int y = 0; y < page.height(); ++y) {
-    const unsigned char* row = page.FaxRow(y);
-    for (int copy = 0; copy < repeat; ++copy) encoder.AddRow(row);
+  std::vector<unsigned char> strip;
+  try {
+    G4Encoder encoder(tags.width);
+    for (int y = 0; y < page.height(); ++y) {
+      const unsigned char* row = page.FaxRow(y);
+      for (int copy = 0; copy < repeat; ++copy) encoder.AddRow(row);
+    }
+    strip = encoder.Finish();
+  } catch (const std::bad_alloc&) {
+    return false;  // the page is not written
   }
-  std::vector<unsigned char> strip = encoder.Finish();
   return TIFFWriteRawStrip(tiff_, 0, strip.data(), static_cast<tmsize_t>(strip.size())) ==
          static_cast<tmsize_t>(strip.size());
 }

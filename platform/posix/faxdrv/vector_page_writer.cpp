@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "platform/posix/base/memory_headroom.h"
@@ -40,11 +41,11 @@ class BufferedOutput {
  public:
   static constexpr std::size_t kSize = 64 * 1024;
 
-  explicit BufferedOutput(SafeOutputFile& file) : file_(file) { buffer_.reserve(kSize); }
+  explicit BufferedOutput(SafeOutputFile& file) : file_(file) {}
 
   bool Write(const unsigned char* data, std::size_t length) {
     if (buffer_.size() + length > kSize && !Flush()) return false;
-    if (length >= kSize) return file_.Write(data, length);
+    if (length >= kSize || !Reserved()) return file_.Write(data, length);
     buffer_.insert(buffer_.end(), data, data + length);
     return true;
   }
@@ -54,6 +55,17 @@ class BufferedOutput {
     const bool ok = buffer_.empty() || file_.Write(buffer_.data(), buffer_.size());
     buffer_.clear();
     return ok;
+  }
+
+  // Whether the buffer has its room; without the memory for it, the bytes go straight on.
+  bool Reserved() {
+    if (buffer_.capacity() >= kSize) return true;
+    try {
+      buffer_.reserve(kSize);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
   }
 
   static cairo_status_t Take(void* closure, const unsigned char* data, unsigned int length) {
