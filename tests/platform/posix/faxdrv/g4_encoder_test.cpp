@@ -221,7 +221,8 @@ TEST(G4EncoderTest, ARowLikeTheOneAboveCostsOneBitPerChange) {
   EXPECT_EQ(two, LibtiffStrip(page, root / "page.tif"));
 }
 
-// Draws a page on a tiff-g4 writer's surface: a frame, a disc and a line of text.
+// Draws a page on a tiff-g4 writer's surface: a frame, a disc, slanted strokes and a row of
+// dots, moved `shift` pixels across.
 void DrawPage(cairo_surface_t* surface, int shift) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -230,9 +231,14 @@ void DrawPage(cairo_surface_t* surface, int shift) {
   cairo_stroke(cr);
   cairo_arc(cr, 200 + shift, 300, 60, 0, 6.3);
   cairo_fill(cr);
-  cairo_move_to(cr, 40 + shift, 120);
-  cairo_set_font_size(cr, 40);
-  cairo_show_text(cr, "Fax 0123456789");
+  cairo_set_line_width(cr, 1.5);
+  for (int k = 0; k < 12; ++k) {
+    cairo_move_to(cr, 40 + 25 * k + shift, 400);
+    cairo_line_to(cr, 60 + 27 * k + shift, 480);
+  }
+  cairo_stroke(cr);
+  for (int k = 0; k < 40; ++k) cairo_rectangle(cr, 10 + 9 * k, 60 + k % 3, 2, 2);
+  cairo_fill(cr);
   cairo_destroy(cr);
 }
 
