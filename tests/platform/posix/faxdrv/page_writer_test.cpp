@@ -195,6 +195,9 @@ long long WriteCalls() {
 // 64 KiB at a time, however many pieces cairo hands out (its PostScript surface also writes its
 // pages to a temporary file of its own through stdio, 4 KiB a write: fewer than 64 in all).
 TEST(PageWriterTest, AOnePageJobReachesItsFileInAFewWrites) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer makes write calls of its own";
+#endif
   if (WriteCalls() < 0) GTEST_SKIP() << "/proc/self/io cannot be read";
   const struct {
     const char* what;
