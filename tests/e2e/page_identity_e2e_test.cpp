@@ -5,9 +5,10 @@
 //
 // A page is digested as decoded, not as the bytes of its file: a TIFF page as libtiff reads its
 // rows, a PNG page as libpng gives its pixels in RGB, a pdf or ps page as Ghostscript
-// rasterises it in black and white at a fixed resolution. The clock stands still and the
-// printer, the locale and the paper are given, so nothing of the machine but its fonts (and for
-// pdf and ps, Ghostscript) goes into a page; page_digests.txt says which.
+// rasterises it in black and white at a fixed resolution. The clock stands still, the printer,
+// the locale and the paper are given and the home folder is the root's, so nothing of the
+// machine but its installed fonts (and for pdf and ps, Ghostscript) goes into a page;
+// page_digests.txt says which.
 //
 // MAKECOVER_WRITE_PAGE_DIGESTS=1 writes the digests this build makes into page_digests.txt
 // instead of comparing them (its header is kept).
@@ -83,11 +84,31 @@ const Case kCases[] = {
     {"ps-landscape-98", "ps", 8, 98, "A4", "landscape"},
 };
 
-const std::vector<std::string> kEnvironment = {mctest::kFixedTime, "TZ=UTC", "LANG=C", "LC_ALL=C"};
+// The environment of every program a case runs: the clock, the zone and the C locale fixed, the
+// home folder the root's own (no user fonts or font configuration), fontconfig's variables gone.
+std::vector<std::string> Environment(const mctest::TempRoot& root) {
+  return {mctest::kFixedTime,
+          "TZ=UTC",
+          "LANG=C",
+          "LC_ALL=C",
+          "HOME=" + (root / "home").string(),
+          "FONTCONFIG_FILE",
+          "FONTCONFIG_PATH",
+          "FONTCONFIG_SYSROOT",
+          "XDG_CACHE_HOME",
+          "XDG_CONFIG_HOME",
+          "XDG_DATA_HOME",
+          "XDG_DATA_DIRS",
+          "FC_LANG",
+          "LANGUAGE",
+          "LC_CTYPE",
+          "LC_MESSAGES"};
+}
 
 // Prints the case's job in a fresh root; its page files (CP_XXXX.tmp1).
 std::vector<fs::path> PrintCase(const mctest::TempRoot& root, const Case& c) {
   mctest::AddPrinter(root.path(), "Fax1", c.format, c.colour ? "Color=1\n" : "");
+  fs::create_directories(root / "home");
   std::ofstream(root / "system.ini") << "[System]\nCodePage=1252\nLocale=en-US\n";
   std::vector<std::string> args = {"write",
                                    "--printer",
@@ -112,7 +133,7 @@ std::vector<fs::path> PrintCase(const mctest::TempRoot& root, const Case& c) {
                            "Mary Somerville=+44 20 7946 0002", "--receiver",
                            "Augustus De Morgan=+44 20 7946 0003"});
   mctest::RunOptions options;
-  options.environment = kEnvironment;
+  options.environment = Environment(root);
   const mctest::ProgramResult job = mctest::RunProgram("makecover-job", args, options);
   EXPECT_EQ(job.exit_code, 0) << job.err;
   const mctest::ProgramResult run =
@@ -152,10 +173,10 @@ std::string PngDigest(const fs::path& file) {
 }
 
 // A pdf or ps page as Ghostscript rasterises it (a PBM file).
-std::string RasterDigest(const fs::path& file) {
+std::string RasterDigest(const mctest::TempRoot& root, const fs::path& file) {
   const fs::path pbm = file.string() + ".pbm";
   mctest::RunOptions options;
-  options.environment = kEnvironment;
+  options.environment = Environment(root);
   const mctest::ProgramResult r = mctest::RunProgram(
       "/usr/bin/gs",
       {"-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pbmraw",
@@ -166,10 +187,10 @@ std::string RasterDigest(const fs::path& file) {
   return raster.rfind("P4", 0) == 0 ? mctest::Sha256Hex(raster) : "";
 }
 
-std::string PageDigest(const Case& c, const fs::path& file) {
+std::string PageDigest(const mctest::TempRoot& root, const Case& c, const fs::path& file) {
   const std::string format = c.format;
   if (format == "png") return PngDigest(file);
-  if (format == "pdf" || format == "ps") return RasterDigest(file);
+  if (format == "pdf" || format == "ps") return RasterDigest(root, file);
   return TiffDigest(file);
 }
 
@@ -211,7 +232,7 @@ TEST(PageIdentityE2e, EveryPageDecodesToItsStoredDigest) {
     // Pages of one job in the order of their digests: their file names are random.
     std::vector<std::string> page_digests;
     for (const fs::path& file : files) {
-      page_digests.push_back(PageDigest(c, file));
+      page_digests.push_back(PageDigest(root, c, file));
       ASSERT_FALSE(page_digests.back().empty()) << file << " does not decode";
     }
     std::sort(page_digests.begin(), page_digests.end());
