@@ -9,8 +9,7 @@ namespace mc {
 bool SpoolFilesPublished::Open(const char** output) {
   name_ = MakeOutputFileName(program_key_);
   // An empty name (the system made none) or one that leaves no room for the "1" is no name.
-  if (!name_ || name_[0] == '\0' ||
-      !mc::AppendText(name_.get(), kCoverPageFileNameSize, "1")) {
+  if (!name_ || name_[0] == '\0' || !mc::AppendText(name_.get(), kCoverPageFileNameSize, "1")) {
     if (name_) ClearCoverPageFileName(program_key_);
     name_.reset();
     plat::OutputDebugStringA("makecover: no temporary file name for a page: printing stopped\n");

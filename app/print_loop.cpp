@@ -176,8 +176,7 @@ void RunPrintLoop(const CoverRun& run, PageOutputs& outputs) {
   if (settings.ReceiversOn() && settings.PagePerReceiver()) {
     const std::int16_t count = settings.ReceiverCount();
     for (std::int32_t number = 1; number <= count; ++number) {
-      if (!PrintPage(dc.get(), &doc_info, run, setup->metrics, ReceiverPage::Of(number),
-                     outputs)) {
+      if (!PrintPage(dc.get(), &doc_info, run, setup->metrics, ReceiverPage::Of(number), outputs)) {
         break;
       }
     }

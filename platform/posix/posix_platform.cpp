@@ -30,11 +30,11 @@
 namespace plat {
 namespace posix {
 
-#define MC_POSIX_CALL(ret, name, params, args, failure)                                     \
-  ret PosixPlatform::name params {                                                         \
-    const MachineInUse in_use(machine_);                                                   \
-    return Guarded<ret>(                                                                   \
-        DcOf args, [&] { return posix::name args; }, [&]() -> ret { return failure; });    \
+#define MC_POSIX_CALL(ret, name, params, args, failure)                                 \
+  ret PosixPlatform::name params {                                                      \
+    const MachineInUse in_use(machine_);                                                \
+    return Guarded<ret>(                                                                \
+        DcOf args, [&] { return posix::name args; }, [&]() -> ret { return failure; }); \
   }
 MC_PLATFORM_CALLS(MC_POSIX_CALL)
 #undef MC_POSIX_CALL

@@ -146,12 +146,4 @@ bool SafeOutputFile::Commit() {
   return true;
 }
 
-std::string HostPathOfOutput(const std::string& windows_path) {
-  std::string host = windows_path;
-  for (char& c : host) {
-    if (c == '\\') c = '/';
-  }
-  return host;
-}
-
 }  // namespace plat::posix

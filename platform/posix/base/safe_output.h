@@ -88,9 +88,6 @@ class SafeOutputFile {
   int error_number_ = 0;
 };
 
-// A Windows-style path from the core as a host path: `\` becomes `/`.
-std::string HostPathOfOutput(const std::string& windows_path);
-
 }  // namespace plat::posix
 
 #endif  // MAKECOVER_PLATFORM_POSIX_BASE_SAFE_OUTPUT_H_

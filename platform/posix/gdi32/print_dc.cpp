@@ -6,6 +6,7 @@
 
 #include "base/fax_resolution.h"
 #include "platform/posix/base/ascii_case.h"
+#include "platform/posix/base/host_path.h"
 #include "platform/posix/base/last_error.h"
 
 namespace plat::posix {
@@ -79,11 +80,18 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
     SetError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
-  std::unique_ptr<SafeOutputFile> file =
-      to_port ? SafeOutputFile::ForPort(printer_.port)
-              // A spooler flushes its job files lazily as well: no flush to the disk for each page.
-              : SafeOutputFile::Create(HostPathOfOutput(doc_info->lpszOutput),
-                                       SafeOutputFile::Options{.flush = false});
+  std::unique_ptr<SafeOutputFile> file;
+  if (to_port) {
+    file = SafeOutputFile::ForPort(printer_.port);
+  } else {
+    const HostPath output = MapHostPath(doc_info->lpszOutput, PathUse::kCreate);
+    if (!output.ok()) {
+      SetError(output.error);
+      return SP_ERROR;
+    }
+    // A spooler flushes its job files lazily as well: no flush to the disk for each page.
+    file = SafeOutputFile::Create(output.path, SafeOutputFile::Options{.flush = false});
+  }
   if (file == nullptr) return SP_ERROR;
   std::unique_ptr<PageWriter> writer = MakePageWriter(printer_, geometry_, *file, surfaces_);
   if (writer == nullptr) {
@@ -98,9 +106,8 @@ int PrintDc::StartDoc(const DOCINFOA* doc_info) {
   }
   job_failed_ = false;
   pages_ = 0;
-  doc_name_ = doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "";
-  output_ = to_port ? "" : doc_info->lpszOutput;
-  JobDevice().StartDoc(doc_name_, to_port ? nullptr : output_.c_str());
+  JobDevice().StartDoc(doc_info->lpszDocName != nullptr ? doc_info->lpszDocName : "",
+                       doc_info->lpszOutput);
   return NextJobId();
 }
 

@@ -50,9 +50,6 @@ class PrintDc : public DeviceContext {
   bool bilevel() const { return IsBilevel(printer_); }
   bool in_document() const { return file_ != nullptr; }
   bool in_page() const { return cairo_ != nullptr; }
-  // The open (or last) job's document name and lpszOutput as StartDocA was given them.
-  const std::string& doc_name() const { return doc_name_; }
-  const std::string& output() const { return output_; }
 
   // The open page, drawn in device pixels; null outside StartPage..EndPage. On a bilevel page
   // the surface is an ink page (CAIRO_FORMAT_A1): whatever drawing covers is ink, in any
@@ -97,8 +94,6 @@ class PrintDc : public DeviceContext {
   std::unique_ptr<PageWriter> writer_;
   DrawingDevice drawing_{*this};
   std::unique_ptr<RecordingDevice> recorder_;  // a records job's, on the records of `writer_`
-  std::string doc_name_;
-  std::string output_;
   bool job_failed_ = false;
   int pages_ = 0;
   cairo_surface_t* surface_ = nullptr;

@@ -86,7 +86,6 @@ std::optional<PrinterInfo> FindPrinter(std::string_view name) {
   PrinterInfo printer;
   printer.name = std::move(*section);
 
-  printer.driver = profile->Get(printer.name, "Driver").value_or("");
   printer.format = ParsePageFormat(profile->Get(printer.name, "Format").value_or(""));
   printer.offers_color = profile->GetInt(printer.name, "Color", 0) != 0;
   for (const PrinterPort& port : machine.ports) {

@@ -4,7 +4,7 @@
 // one section per printer (names compare without regard to ASCII case):
 //
 //   [Fax1]
-//   Driver=VZ 5220DX (FAX) Driver
+//   Driver=VZ 5220DX (FAX) Driver   ; the driver's name as the spooler lists it; not read here
 //   Format=tiff-g4        ; tiff-g4 (default), tiff-g3, png, pdf, ps, records
 //   PaperSize=9           ; DMPAPER_* code, default 9 (A4)
 //   PaperWidth=2100       ; tenths of a millimetre, default from PaperSize
@@ -54,7 +54,6 @@ struct PageSettings {
 
 struct PrinterInfo {
   std::string name;  // as spelt in printers.ini
-  std::string driver;
   PageFormat format = PageFormat::kTiffG4;
   bool offers_color = false;
   PageSettings defaults;

@@ -343,7 +343,7 @@ TEST_F(GdiPixelsTest, InkSurfacesTakeBlackAsInkAndWhiteAsPaper) {
 // In a process of its own with little memory to spare: a drawing call on a bilevel page fails as
 // an allocation that failed (the seam's guard fails its job) rather than let cairo's unsmoothed
 // scan converter run short; with room, the same call draws. Exits 0 when it went so.
-[[noreturn]] void DrawOnABilevelPageUnderATightLimit(const mctest::TempRoot& root) {
+[[noreturn]] void DrawOnABilevelPageUnderATightLimit(mctest::TempRoot& root) {
   mctest::TinyPage page(root, "Fax");
   posix::MoveToEx(page.dc(), 10, 10, nullptr);
   const bool drew = posix::LineTo(page.dc(), 40, 10) == TRUE;

@@ -53,8 +53,8 @@ class FakeDevice final : public posix::GraphicsDevice {
          Point({c.source_x, c.source_y}) + " " + Point({c.source_width, c.source_height}));
     return FALSE;  // as a copy that could not be drawn
   }
-  void StartDoc(const std::string& doc_name, const std::string& output) override {
-    Note("StartDoc " + doc_name + " " + output);
+  void StartDoc(const std::string& doc_name, const char* output) override {
+    Note("StartDoc " + doc_name + " " + (output != nullptr ? output : "(port)"));
   }
   void StartPage(const posix::PageGeometry& g) override {
     Note("StartPage " + Point({g.width, g.height}));
