@@ -14,6 +14,7 @@
 #include "tools/makecover-faxcover/label_language.h"
 #include "tools/makecover-faxcover/logo_fit.h"
 #include "tools/makecover-faxcover/logo_image.h"
+#include "tools/makecover-faxcover/site_template.h"
 
 // After the platform's header: libjpeg defines TRUE and FALSE where they are not defined.
 #include <jpeglib.h>
@@ -442,6 +443,71 @@ TEST(LogoFit, TheLogoTakesTheLargestFreeAreaAndMeetsNothing) {
   // A page drawn all over leaves no room.
   const std::vector<PixelBox> full = {{0, 0, 1653, 2338}};
   EXPECT_FALSE(mc::tools::FitLogo(64, 32, 1653, 2338, 2, full));
+}
+
+TEST(SiteTemplate, ValuesArePostScriptStringsInLatin1) {
+  struct Case {
+    std::string text;
+    std::string literal;
+    bool lossy;
+  };
+  const Case cases[] = {
+      {"Bob", "(Bob)", false},
+      {"a (b) \\ c", "(a \\(b\\) \\\\ c)", false},
+      {"Jürgen €", "(J\\374rgen ?)", true},  // € is not Latin-1 (it is 1252's)
+      {"Łódź", "(?\\363d?)", true},
+      {"tab\there", "(tab\\011here)", false},
+      {"", "()", false},
+      {"😀!", "(?!)", true},
+  };
+  for (const Case& c : cases) {
+    bool lossy = false;
+    EXPECT_EQ(mc::tools::PostScriptString(c.text, lossy), c.literal) << c.text;
+    EXPECT_EQ(lossy, c.lossy) << c.text;
+  }
+}
+
+TEST(SiteTemplate, TheStockTemplateIsToldFromASitesOwn) {
+  const std::string stock =
+      "%!PS-Adobe-2.0 EPSF-2.0\n/orig-line1 () def\n/orig-line2 () def\n%%EndProlog\n"
+      "%%CreationDate: 11:05 AM January  4, 1993\n% HylaFAX Facsimile Software\n";
+  std::string filled = stock;
+  filled.replace(filled.find("/orig-line2 ()"), 14, "/orig-line2 (ACME Inc.)");
+  struct Case {
+    std::string bytes;
+    bool site;
+  };
+  const Case cases[] = {
+      {stock, false},
+      {filled, true},
+      {"%!PS-Adobe-2.0\n72 72 moveto (Letterhead) show showpage\n", true},
+      {"[STYLE1]\nTITLE_STRING=X\n", false},           // no PostScript
+      {"%!PS\n% HylaFAX Facsimile Software\n", true},  // the copyright alone is not the stock one
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(mc::tools::IsSitePostScriptTemplate(c.bytes), c.site) << c.bytes;
+  }
+  // The dictionary: every variable defined before the template, "end" after it.
+  mc::tools::SiteValues values;
+  values.to = "Bob";
+  values.comments = "one two three\nfour";
+  values.max_lines = 3;
+  values.max_length = 8;
+  values.page_width_mm = 210;
+  std::vector<std::string> warnings;
+  const std::string page = mc::tools::SitePostScript(values, "%!TEMPLATE\n", warnings);
+  for (const char* defined :
+       {"/to (Bob) def", "/to-company () def", "/from-mail-address () def", "/regarding () def",
+        "/comments (one two three four) def", "/comments1 (one two) def", "/comments2 (three) def",
+        "/comments3 (four) def", "/Comment1 (one two three) def", "/Comment2 (four) def",
+        "/todays-date () def", "/page-count () def", "/pageWidth 210 def", "/BreakIntoLines {"}) {
+    const std::size_t at = page.find(defined);
+    EXPECT_NE(at, std::string::npos) << defined;
+    EXPECT_LT(at, page.find("%!TEMPLATE")) << defined;
+  }
+  EXPECT_EQ(page.find("/comments4"), std::string::npos);
+  EXPECT_TRUE(page.ends_with("%!TEMPLATE\nend\n"));
+  EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace

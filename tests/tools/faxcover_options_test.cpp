@@ -29,6 +29,11 @@ TEST(FaxcoverOptions, ValuesAttachedOrSeparateAndRefusals) {
   EXPECT_EQ(o.logo, "/l.bmp");
   EXPECT_EQ(o.comments, "-t");  // a value may look like an option
   EXPECT_FALSE(o.to);
+  // "--" ends the options.
+  mc::tools::FaxcoverOptions ended;
+  const std::vector<std::string_view> with_end = {"-n", "1", "--"};
+  ASSERT_TRUE(mc::tools::ParseFaxcoverOptions(with_end, ended, error)) << error;
+  EXPECT_EQ(ended.to_fax, "1");
 
   struct Case {
     std::vector<std::string_view> args;
@@ -43,6 +48,7 @@ TEST(FaxcoverOptions, ValuesAttachedOrSeparateAndRefusals) {
       {{"-\n"}, "unknown option \"-\\n\""},
       {{"plain"}, "unexpected argument"},
       {{"-"}, "unexpected argument"},
+      {{"-n", "1", "--", "-t"}, "unexpected argument \"-t\" after \"--\""},
   };
   for (const Case& c : refused) {
     mc::tools::FaxcoverOptions ignored;
