@@ -9,15 +9,19 @@
 // from-voice (phone), from-fax and from-mail. The receiver's row gets to and to-fax-number, with
 // to-company and to-location after the name as "to (company, location)" when that stays within
 // 16 characters, what the row's first column holds before its second on any page; a longer name
-// is cut there. The page's other values go below the comment line, one line each: the comment's
-// further lines (after "\n"), "Regarding: ...", "Pages: ..." and "To: ..." with the receiver's
-// name when the row cut it, company and location when they did not fit its row, and its voice
-// number. The renderer wraps these lines and the comment to the page and ends a text the page
-// cannot hold with "..."; a first comment line longer than the job's comment field goes on in the
-// further lines.
+// is cut there. The comment area holds, one line each and in this order, "Regarding: ...", the
+// pages to follow ("Pages to follow: ...", -p as sendfax counts it: the pages after the cover),
+// "To: ..." with the receiver's name when the row cut it, company and location when they did not
+// fit its row, and its voice number, then the comment's lines (split at "\n", LF, CR and CRLF);
+// so a comment longer than the page cuts only itself. These labels are in the user's language
+// (settings.language). The first line is the job's comment field (cut at a character, the rest
+// going on in the next line); the renderer wraps the lines to the page and ends a text the page
+// cannot hold with "...". In every value a tab or line end prints as a blank and other control
+// characters are left out.
 //
 // The code page is the first of 1252, 1250, 1251, 1253, 1254, 1257, 932, 936, 949 and 950 that
-// holds every text; the font mapper then picks a face for that script.
+// holds every text and the letters of the labels' language, else the first that holds every text
+// with English labels; the font mapper then picks a face for that script.
 #ifndef MAKECOVER_TOOLS_FAXCOVER_JOB_H_
 #define MAKECOVER_TOOLS_FAXCOVER_JOB_H_
 
