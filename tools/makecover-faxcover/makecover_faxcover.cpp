@@ -241,8 +241,9 @@ Refusal DrawPage(const mc::tools::FaxcoverJob& job, const std::string& template_
 
 // Cuts every value of the sender block and the receiver's row that runs past its place on the
 // page (value_place.h) to the characters that fit, with "…", and one warning for its option.
+// `records` is the page as it is then, without the logo.
 Refusal FitValuesToPage(const std::string& template_path, const std::string& resources,
-                        mc::tools::FaxcoverJob& job) {
+                        mc::tools::FaxcoverJob& job, std::string& records) {
   struct Placed {
     const char* what;
     std::string* narrow;
@@ -258,8 +259,9 @@ Refusal FitValuesToPage(const std::string& template_path, const std::string& res
                              job.settings.orientation, job.settings.y_resolution);
   const std::string ellipsis = "\u2026";
   // Each pass measures the page again; a cut measured from the mean width may need a second.
+  const bool logo_on = job.settings.logo_on != 0;
+  job.settings.logo_on = 0;
   for (int pass = 0; pass < 4; ++pass) {
-    std::string records;
     if (Refusal r = DrawPage(job, template_path, resources, "records", records); r.code != 0) {
       return r;
     }
@@ -293,23 +295,21 @@ Refusal FitValuesToPage(const std::string& template_path, const std::string& res
       });
       job.warnings.push_back(warning);
     }
-    if (!cut_any) break;
+    if (!cut_any) {
+      job.settings.logo_on = logo_on ? 1 : 0;
+      return {};
+    }
   }
-  return {};
+  // Cut four times and still measured past its place: the page as the last cut left it.
+  job.settings.logo_on = logo_on ? 1 : 0;
+  return DrawPage(job, template_path, resources, "records", records);
 }
 
-// Puts the logo `image` into the page's free area (logo_fit.h): the page is drawn once without
-// it to see what it draws, and the logo is scaled to the area and held in `held` as a BMP file.
+// Puts the logo `image` into the free area (logo_fit.h) of the page `records` drew without it,
+// scaled to the area and held in `held` as a BMP file.
 Refusal FitLogoToPage(const plat::posix::DecodedBitmap& image, const std::string& what,
-                      const std::string& template_path, const std::string& resources,
-                      mc::tools::FaxcoverJob& job, mc::tools::HeldFile& held) {
-  mc::tools::FaxcoverJob bare = job;
-  bare.settings.logo_on = 0;
-  bare.settings.logo_path.clear();
-  std::string records;
-  if (Refusal r = DrawPage(bare, template_path, resources, "records", records); r.code != 0) {
-    return r;
-  }
+                      const std::string& records, mc::tools::FaxcoverJob& job,
+                      mc::tools::HeldFile& held) {
   const mc::PageMetrics metrics =
       mc::ComputePageMetrics(job.settings.paper_width, job.settings.paper_length,
                              job.settings.orientation, job.settings.y_resolution);
@@ -437,7 +437,10 @@ Refusal Run(std::span<const std::string_view> args) {
     }
     return {kExitBadInput, error};
   }
-  if (Refusal r = FitValuesToPage(template_file.name(), resources, job); r.code != 0) return r;
+  std::string records;  // the page without its logo
+  if (Refusal r = FitValuesToPage(template_file.name(), resources, job, records); r.code != 0) {
+    return r;
+  }
   for (const std::string& warning : job.warnings) Report(LOG_WARNING, "warning: " + warning, false);
   mc::tools::HeldFile logo_file;
   if (job.logo_file) {
@@ -454,8 +457,7 @@ Refusal Run(std::span<const std::string_view> args) {
         error);
     if (!image)
       return {kExitBadInput, what + ": " + mc::tools::Quoted(*job.logo_file) + ": " + error};
-    if (Refusal r = FitLogoToPage(*image, what, template_file.name(), resources, job, logo_file);
-        r.code != 0) {
+    if (Refusal r = FitLogoToPage(*image, what, records, job, logo_file); r.code != 0) {
       return r;
     }
   }
