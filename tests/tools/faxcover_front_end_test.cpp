@@ -241,6 +241,16 @@ TEST(FaxcoverJob, EveryDateFieldComesFromTheNormalisedTime) {
     ASSERT_TRUE(made.ok) << made.error;
     EXPECT_EQ(made.job.date_text, c.text);
   }
+  // A date text longer than its place is cut, with a warning, not refused.
+  FaxcoverOptions options;
+  options.to_fax = "1";
+  options.date_format = Repeated("%Y ", 2000);  // 10000 bytes of date text
+  const Made made = Make(options);
+  ASSERT_TRUE(made.ok) << made.error;
+  EXPECT_LE(made.job.date_text.size(), 200u);
+  EXPECT_TRUE(made.job.date_text.starts_with("2026 2026 "));
+  ASSERT_EQ(made.job.warnings.size(), 1u);
+  EXPECT_TRUE(made.job.warnings[0].starts_with("-D: the date text is cut")) << made.job.warnings[0];
   if (old_tz != nullptr) {
     ::setenv("TZ", saved.c_str(), 1);
   } else {

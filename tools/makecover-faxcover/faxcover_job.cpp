@@ -22,7 +22,7 @@ constexpr unsigned kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257, 932, 936,
 constexpr std::size_t kReceiverColumnCharacters = 16;
 constexpr std::size_t kMaxDateTextBytes = 200;
 // What strftime may write before the date text is cut to kMaxDateTextBytes.
-constexpr std::size_t kDateBufferBytes = 4096;
+constexpr std::size_t kDateBufferBytes = 65536;
 // Comment lines kept when -m sets no number: more than any page holds, which then ends the text
 // it has no room for with "...".
 constexpr std::size_t kMaxCommentLines = 200;
@@ -225,13 +225,19 @@ std::tm TimeRecord(const plat::SYSTEMTIME& now) {
   return normalised;
 }
 
-// The date text of `format` (at most kDateBufferBytes; empty when strftime gives nothing).
+// The date text of `format` (less than kDateBufferBytes; empty when strftime gives nothing).
 std::string DateText(const std::string& format, const plat::SYSTEMTIME& now) {
   const std::tm tm = TimeRecord(now);
-  std::string text(kDateBufferBytes, '\0');
-  const std::size_t length = std::strftime(text.data(), text.size(), format.c_str(), &tm);
-  text.resize(length);
-  return text;
+  // strftime gives 0 both for no text and for too little room: a larger buffer, then the next.
+  for (std::size_t room = 256; room <= kDateBufferBytes; room *= 16) {
+    std::string text(room, '\0');
+    const std::size_t length = std::strftime(text.data(), text.size(), format.c_str(), &tm);
+    if (length > 0) {
+      text.resize(length);
+      return text;
+    }
+  }
+  return std::string();
 }
 
 bool DriverFor(const std::optional<std::string>& labels, std::string& driver, std::string& error) {
