@@ -839,11 +839,13 @@ TEST_F(MakecoverFaxcoverTest, LongValuesAreCutWithAWarningAndThePageIsMade) {
   EXPECT_NE(text.find("ÄÄÄÄÄÄÄÄÄÄ"), std::string::npos) << text;
   EXPECT_NE(text.find("Ä…"), std::string::npos) << text;
   EXPECT_NE(text.find("+49 +49 +49"), std::string::npos) << text;
-  // In every style each text ends within the page.
+  // In every style each text ends within the page, the date line's too.
+  std::string long_date;
+  for (int i = 0; i < 12; ++i) long_date += "%A %d %B %Y ";
   for (const char* style : {"1", "2", "5", "9"}) {
     SCOPED_TRACE(style);
     const mctest::ProgramResult records =
-        RunRecords({"-n", number, "-X", company, "-s", "a4", "--style", style});
+        RunRecords({"-n", number, "-X", company, "-s", "a4", "--style", style, "-D", long_date});
     ASSERT_EQ(records.exit_code, 0) << records.out.substr(0, 300);
     for (const DrawnText& t : DrawnTexts(records.out)) {
       EXPECT_LE(t.x + t.cx, kPageWidth) << t.text;

@@ -239,8 +239,9 @@ Refusal DrawPage(const mc::tools::FaxcoverJob& job, const std::string& template_
   return {};
 }
 
-// Cuts every value of the sender block and the receiver's row that runs past its place on the
-// page (value_place.h) to the characters that fit, with "…", and one warning for its option.
+// Cuts every value of the sender block, the receiver's row and the date line that runs past its
+// place on the page (value_place.h) to the characters that fit, with "…", and one warning for its
+// option.
 // `records` is the page as it is then, without the logo.
 Refusal FitValuesToPage(const std::string& template_path, const std::string& resources,
                         mc::tools::FaxcoverJob& job, std::string& records) {
@@ -252,7 +253,7 @@ Refusal FitValuesToPage(const std::string& template_path, const std::string& res
   const Placed values[] = {
       {"-f", &sender.entry2726},       {"-X", &sender.entry2728},       {"-L", &sender.entry2727},
       {"-V", &sender.entry2729},       {"-N", &sender.entry2730},       {"-M", &sender.entry2731},
-      {"-t", &job.receiver.entry2726}, {"-n", &job.receiver.entry2730},
+      {"-t", &job.receiver.entry2726}, {"-n", &job.receiver.entry2730}, {"-D", &job.date_text},
   };
   const mc::PageMetrics metrics =
       mc::ComputePageMetrics(job.settings.paper_width, job.settings.paper_length,
