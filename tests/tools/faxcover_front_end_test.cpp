@@ -480,7 +480,8 @@ TEST(SiteTemplate, ValuesArePostScriptStringsInLatin1) {
 TEST(SiteTemplate, TheStockTemplateIsToldFromASitesOwn) {
   const std::string stock =
       "%!PS-Adobe-2.0 EPSF-2.0\n/orig-line1 () def\n/orig-line2 () def\n%%EndProlog\n"
-      "%%CreationDate: 11:05 AM January  4, 1993\n% HylaFAX Facsimile Software\n";
+      "%%CreationDate: 11:05 AM January  4, 1993\n% HylaFAX Facsimile Software\n"
+      "0 0 M /orig-line1 AL\n(Fax Cover Sheet) show\n";  // the lines' use, then other strings
   std::string filled = stock;
   filled.replace(filled.find("/orig-line2 ()"), 14, "/orig-line2 (ACME Inc.)");
   struct Case {

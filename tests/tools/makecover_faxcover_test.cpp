@@ -969,13 +969,17 @@ TEST_F(MakecoverFaxcoverTest, ASitesPostScriptTemplateKeepsItsLetterheadWithOurV
   EXPECT_EQ(polish.err,
             "makecover-faxcover: warning: -t: the template is Latin-1; characters it lacks print "
             "as \"?\"\n");
-  // The stock template gives our page.
+  // The stock template gives our page: its marks, and HylaFAX's own file where it is installed.
   const fs::path stock = root_ / "faxcover.ps";
   std::ofstream(stock) << kStockTemplate;
-  const mctest::ProgramResult ours =
-      RunRecords({"-C", stock.string(), "-n", "1", "-t", "Bob", "-s", "a4"});
-  ASSERT_EQ(ours.exit_code, 0) << ours.out;
-  EXPECT_NE(ours.out.find("\"text\":\"  Name: Bob\""), std::string::npos);
+  for (const fs::path& file : {stock, fs::path("/etc/hylafax/faxcover.ps")}) {
+    if (!fs::exists(file)) continue;
+    SCOPED_TRACE(file.string());
+    const mctest::ProgramResult ours =
+        RunRecords({"-C", file.string(), "-n", "1", "-t", "Bob", "-s", "a4"});
+    ASSERT_EQ(ours.exit_code, 0) << ours.out;
+    EXPECT_NE(ours.out.find("\"text\":\"  Name: Bob\""), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -55,12 +55,13 @@ bool IsSitePostScriptTemplate(std::string_view bytes) {
       bytes.find("%%CreationDate: 11:05 AM January  4, 1993") != std::string_view::npos;
   if (!stock) return true;
   // Debian's letterhead lines, "/orig-lineN (text) def": a site that filled one keeps it.
+  // Only a definition counts: the name, its number, blanks, then the string.
   for (std::size_t at = bytes.find("/orig-line"); at != std::string_view::npos;
        at = bytes.find("/orig-line", at + 1)) {
-    const std::size_t open = bytes.find('(', at);
-    if (open != std::string_view::npos && open + 1 < bytes.size() && bytes[open + 1] != ')') {
-      return true;
-    }
+    std::size_t i = at + std::string_view("/orig-line").size();
+    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+    if (i + 1 < bytes.size() && bytes[i] == '(' && bytes[i + 1] != ')') return true;
   }
   return false;
 }
