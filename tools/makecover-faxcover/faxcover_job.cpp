@@ -499,6 +499,7 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
     std::vector<PageText> with_labels = all;
     with_labels.push_back({"labels", labels->letters});
     job.code_page = CommonCodePage(with_labels);
+    job.label_language = labels->language;
     if (job.code_page != 0) break;
   }
   if (job.code_page == 0) job.code_page = CommonCodePage(all);

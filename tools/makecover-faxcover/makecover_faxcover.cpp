@@ -157,7 +157,10 @@ plat::posix::Machine FrontEndMachine(const mc::tools::FaxcoverJob& job, const st
   // The label libraries' language is the one gettext would choose (label_language.h).
   const mc::tools::LabelLanguage language =
       mc::tools::ChooseLabelLanguage(plat::posix::ProcessVariable);
-  machine.ui_language = plat::posix::LanguageFromLocaleName(language.locale_name)
+  // English where the job's code page cannot hold that language's labels with its values.
+  const std::string locale_name =
+      job.label_language == language.language ? language.locale_name : std::string("en");
+  machine.ui_language = plat::posix::LanguageFromLocaleName(locale_name)
                             .value_or(plat::posix::UiLanguageOf(nullptr, [](const char*) {
                               return static_cast<const char*>(nullptr);
                             }));
