@@ -35,7 +35,11 @@ constexpr char kBreakIntoLines[] = R"(/BreakIntoLines {
 void Define(std::string& out, std::string_view name, std::string_view value, const char* what,
             std::vector<std::string>& warnings) {
   bool lossy = false;
-  out += "/" + std::string(name) + " " + PostScriptString(value, lossy) + " def\n";
+  out += '/';
+  out.append(name);
+  out += ' ';
+  out += PostScriptString(value, lossy);
+  out += " def\n";
   if (lossy && what != nullptr) {
     const std::string warning =
         std::string(what) + ": the template is Latin-1; characters it lacks print as \"?\"";
@@ -81,13 +85,14 @@ std::string PostScriptString(std::string_view text, bool& lossy) {
       length = 2;
     }
     std::string latin1;
-    if (!plat::posix::Utf8ToCodePage(text.substr(i, length), kLatin1, latin1) ||
-        latin1.size() != 1) {
-      latin1 = "?";
+    unsigned char byte = '?';
+    if (plat::posix::Utf8ToCodePage(text.substr(i, length), kLatin1, latin1) &&
+        latin1.size() == 1) {
+      byte = static_cast<unsigned char>(latin1[0]);
+    } else {
       lossy = true;
     }
     i += length;
-    const auto byte = static_cast<unsigned char>(latin1[0]);
     if (byte == '(' || byte == ')' || byte == '\\') {
       out += '\\';
       out += static_cast<char>(byte);
