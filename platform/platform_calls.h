@@ -62,6 +62,18 @@
     (security_attributes, initial_owner, name))                                                  \
   X(DWORD, WaitForSingleObject, (HANDLE object, DWORD milliseconds), (object, milliseconds))     \
   X(BOOL, ReleaseMutex, (HANDLE mutex), (mutex))                                                 \
+  /* Security descriptors (the run guard's lock is the user's alone) */                        \
+  X(BOOL, ConvertStringSecurityDescriptorToSecurityDescriptorA,                                  \
+    (LPCSTR string_descriptor, DWORD revision, void** descriptor, DWORD* size),                 \
+    (string_descriptor, revision, descriptor, size))                                             \
+  X(DWORD, GetSecurityInfo,                                                                      \
+    (HANDLE handle, int object_type, DWORD information, void** owner, void** group,             \
+     void** dacl, void** sacl, void** descriptor),                                               \
+    (handle, object_type, information, owner, group, dacl, sacl, descriptor))                   \
+  X(BOOL, ConvertSecurityDescriptorToStringSecurityDescriptorA,                                  \
+    (void* descriptor, DWORD revision, DWORD information, LPSTR* string_descriptor,             \
+     DWORD* length),                                                                             \
+    (descriptor, revision, information, string_descriptor, length))                             \
   /* The process's user (the run guard's lock is one per user) */                              \
   X(HANDLE, GetCurrentProcess, (), ())                                                           \
   X(BOOL, OpenProcessToken, (HANDLE process, DWORD desired_access, HANDLE* token),              \
