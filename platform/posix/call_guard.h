@@ -17,10 +17,10 @@ namespace plat::posix {
 // the Win32 call fails, with ERROR_NOT_ENOUGH_MEMORY; a call on a printer device context also
 // fails that device context's job, since its page is no longer the page that was drawn.
 // What a failed call returns, by its name, as Win32 has it: an error code for the registry's
-// calls, E_FAIL, SP_ERROR or -1, GDI_ERROR, WAIT_FAILED or CLR_INVALID where those mean failure,
-// else 0 (FALSE, no length, no handle). INVALID_HANDLE_VALUE for CreateFileA.
+// calls and GetSecurityInfo, E_FAIL, SP_ERROR or -1, GDI_ERROR, WAIT_FAILED or CLR_INVALID where
+// those mean failure, else 0 (FALSE, no length, no handle). INVALID_HANDLE_VALUE for CreateFileA.
 inline long long FailureValue(std::string_view name) {
-  if (name.starts_with("Reg")) return ERROR_NOT_ENOUGH_MEMORY;
+  if (name.starts_with("Reg") || name == "GetSecurityInfo") return ERROR_NOT_ENOUGH_MEMORY;
   if (name == "SHGetFolderPathA") return E_FAIL;
   if (name == "DocumentPropertiesA" || name == "StartDocA" || name == "StartPage" ||
       name == "EndPage" || name == "EndDoc") {

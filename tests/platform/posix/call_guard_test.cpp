@@ -24,9 +24,11 @@ TEST(CallGuardTest, AnExceptionIsTheCallsFailure) {
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(posix::GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
   EXPECT_EQ(posix::Guarded<HANDLE>("LoadImageA", nullptr, []() -> HANDLE { NoMemory(); }), nullptr);
-  // The registry's calls answer with an error code, never ERROR_SUCCESS.
+  // The registry's calls and GetSecurityInfo answer with an error code, never ERROR_SUCCESS.
   EXPECT_EQ(posix::Guarded<LONG>("RegSetValueExA", nullptr, []() -> LONG { NoMemory(); }),
             ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(posix::Guarded<DWORD>("GetSecurityInfo", nullptr, []() -> DWORD { NoMemory(); }),
+            static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
   EXPECT_EQ(posix::Guarded<HRESULT>("SHGetFolderPathA", nullptr, []() -> HRESULT { NoMemory(); }),
             E_FAIL);
   EXPECT_LT(posix::Guarded<LONG>("DocumentPropertiesA", nullptr, []() -> LONG { NoMemory(); }), 0);
