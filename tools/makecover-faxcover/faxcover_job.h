@@ -60,10 +60,14 @@ struct FaxcoverJob {
   std::string label_language = "en";
 };
 
+// The reason MakeFaxcoverJob gives when memory ran out (a conversion to a code page among the
+// work), which says nothing about the input.
+inline constexpr std::string_view kOutOfMemory = "out of memory";
+
 // The job; false, with a one-line reason in `error`, for a value that is missing or malformed,
-// a page size beyond the printer's, or texts no code page holds together. A value longer than
-// its field is cut there at a character, with "…" (or "..." where the code page has none),
-// and a line in `job.warnings`. -s (else "default") is looked up in
+// a page size beyond the printer's, or texts no code page holds together, or with kOutOfMemory.
+// A value longer than its field is cut there at a character, with "…" (or "..." where the code
+// page has none), and a line in `job.warnings`. -s (else "default") is looked up in
 // `page_sizes`; `now` is the local time for -D.
 bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
                      std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,

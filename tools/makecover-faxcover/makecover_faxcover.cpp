@@ -399,6 +399,7 @@ Refusal Run(std::span<const std::string_view> args) {
   settings.language = mc::tools::ChooseLabelLanguage(plat::posix::ProcessVariable).language;
   mc::tools::FaxcoverJob job;
   if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
+    if (error == mc::tools::kOutOfMemory) return {kExitFailed, error};
     // A size the table lacks: the file it was looked up in, and whether that file gave any.
     if (error.starts_with("-s: ") && error.find(" is no page size") != std::string::npos &&
         !page_sizes_file.empty()) {
