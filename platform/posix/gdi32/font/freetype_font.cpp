@@ -2,6 +2,7 @@
 
 #include <cairo-ft.h>
 #include <ft2build.h>
+#include <hb-ft.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -11,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/posix/gdi32/font/font_file_bytes.h"
 #include "platform/posix/gdi32/font/font_handles.h"
 #include "platform/posix/gdi32/font/freetype_library.h"
+#include "platform/posix/gdi32/font/text_runs.h"
 #include "platform/posix/gdi32/narrow_text_decoding.h"
 
 namespace plat::posix {
@@ -102,7 +105,23 @@ class AdvanceTable {
     return advance;
   }
 
+  // [start, start + length) of `text` shaped at this size (text_runs.h), with the glyphs hinted
+  // as Advance hints them.
+  std::vector<ShapedGlyph> Shape(std::u32string_view text, std::size_t start, std::size_t length,
+                                 bool right_to_left, bool kern) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!shaper_) {
+      shaper_.reset(hb_ft_font_create_referenced(face()));
+      hb_ft_font_set_load_flags(shaper_.get(), kLoadFlags);
+    }
+    return ShapeRun(shaper_.get(), text, start, length, right_to_left, kern);
+  }
+
  private:
+  struct ShaperRelease {
+    void operator()(hb_font_t* font) const { hb_font_destroy(font); }
+  };
+
   AdvanceTable(std::unique_ptr<FaceOwner> owner, int x_ppem)
       : owner_(std::move(owner)), x_ppem_(x_ppem) {}
 
@@ -110,6 +129,9 @@ class AdvanceTable {
   int x_ppem_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<FT_UInt, int> advances_;
+  // HarfBuzz's font over the face (it holds a reference to it): made on first use, and let go
+  // before the face's owner.
+  mutable std::unique_ptr<hb_font_t, ShaperRelease> shaper_;
 };
 
 // The device's pixels per em across where a drawn pixel is `stretch` of its pixels across: the
@@ -123,16 +145,21 @@ int PpemAcross(int em, double exact_em, double stretch) {
 // loads a glyph into the first time it draws it; it sets the face's size only when its own
 // scale changes. The font measures with faces of its own (AdvanceTable), so no face cairo
 // draws with is ever sized behind its back.
+//
+// Text that needs shaping or holds a character the face lacks is laid out as text_runs.h says,
+// each character that the face lacks in the face fontconfig finds for it (MatchFontFileWith), at
+// the same em and on the same baseline; a character no face has is the face's missing-glyph box.
 class FreeTypeFont final : public RealizedFont {
  public:
   FreeTypeFont(CairoFontFaceHandle cairo_face, FontFile file, std::unique_ptr<AdvanceTable> at_em,
-               FontCell cell, double exact_em, unsigned code_page)
+               FontCell cell, double exact_em, FontRequest request)
       : cairo_face_(std::move(cairo_face)),
         file_(std::move(file)),
         at_em_(std::move(at_em)),
         cell_(cell),
         exact_em_(exact_em),
-        code_page_(code_page) {}
+        code_page_(request.code_page),
+        request_(std::move(request)) {}
 
   int height() const override { return cell_.height(); }
   int ascent() const override { return cell_.ascent; }
@@ -145,9 +172,12 @@ class FreeTypeFont final : public RealizedFont {
  protected:
   SIZE MeasureStretched(std::string_view narrow_text, double stretch) const override {
     const AdvanceTable& table = TableFor(stretch);
+    const std::u32string text = Utf8CodePoints(ToUtf8(narrow_text));
     std::int64_t width = 0;
-    for (char32_t code_point : Utf8CodePoints(ToUtf8(narrow_text))) {
-      width += table.Advance(GlyphIndex(code_point));
+    if (NeedsLayout(text)) {
+      width = std::llround(Shaped(text, stretch).advance);
+    } else {
+      for (char32_t code_point : text) width += table.Advance(GlyphIndex(code_point));
     }
     if (&table != at_em_.get()) width = std::llround(static_cast<double>(width) / stretch);
     const std::int64_t most = std::numeric_limits<LONG>::max();
@@ -160,9 +190,14 @@ class FreeTypeFont final : public RealizedFont {
     const bool at_em = &table == at_em_.get();
     // Drawn pixels per device pixel across.
     const double across = at_em ? 1.0 : 1.0 / layout.stretch;
+    const std::u32string text = Utf8CodePoints(ToUtf8(narrow_text));
+    if (NeedsLayout(text)) {
+      DrawShaped(cr, x, y, Shaped(text, layout.stretch), layout, at_em, across);
+      return;
+    }
     std::vector<cairo_glyph_t> glyphs;
     std::int64_t advance = 0;  // device pixels
-    for (char32_t code_point : Utf8CodePoints(ToUtf8(narrow_text))) {
+    for (char32_t code_point : text) {
       const FT_UInt glyph = GlyphIndex(code_point);
       glyphs.push_back(cairo_glyph_t{glyph, static_cast<double>(advance) * across,
                                      static_cast<double>(y) + cell_.ascent});
@@ -185,8 +220,120 @@ class FreeTypeFont final : public RealizedFont {
   }
 
  private:
+  // A glyph of a laid-out line: its face, and where it lies in pixels of the size the line was
+  // shaped at, from the line's start and up from the baseline.
+  struct PlacedGlyph {
+    const FreeTypeFont* font;
+    FT_UInt glyph;
+    double x;
+    double up;
+  };
+  struct ShapedLine {
+    std::vector<PlacedGlyph> glyphs;
+    double advance = 0;
+  };
+
   FT_UInt GlyphIndex(char32_t code_point) const {
     return FT_Get_Char_Index(at_em_->face(), static_cast<FT_ULong>(code_point));
+  }
+
+  bool Has(char32_t c) const { return GlyphIndex(c) != 0; }
+
+  // Control characters stay the face's own (its missing-glyph box), as GDI draws them.
+  bool NeedsLayout(std::u32string_view text) const {
+    return std::any_of(text.begin(), text.end(),
+                       [&](char32_t c) { return NeedsShaping(c) || (c >= 0x20 && !Has(c)); });
+  }
+
+  // The face each character is drawn in: this one where it has the character, else the face
+  // found for it; a mark, joiner or variation selector stays in the face of the character before
+  // it where that face has it, or has no face of its own.
+  std::vector<const FreeTypeFont*> FacesFor(std::u32string_view text) const {
+    std::vector<const FreeTypeFont*> faces(text.size(), this);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char32_t c = text[i];
+      const bool joins = i > 0 && JoinsPrevious(c);
+      if (joins && faces[i - 1]->Has(c)) {
+        faces[i] = faces[i - 1];
+      } else if (c < 0x20 || Has(c)) {
+        faces[i] = this;
+      } else {
+        faces[i] = joins ? faces[i - 1] : FallbackFor(c);
+      }
+    }
+    return faces;
+  }
+
+  // The face found for `c`, which this face lacks; this face when no face has it.
+  const FreeTypeFont* FallbackFor(char32_t c) const {
+    const std::lock_guard<std::mutex> lock(fallback_mutex_);
+    for (const auto& font : fallbacks_) {
+      if (font->Has(c)) return font.get();
+    }
+    if (missing_.contains(c)) return this;
+    if (const std::optional<FontFile> file = MatchFontFileWith(request_, c, ScriptLanguage(c))) {
+      std::shared_ptr<const FreeTypeFont> font = MakeAtEm(*file);
+      if (font && font->Has(c)) {
+        fallbacks_.push_back(font);
+        return font.get();
+      }
+    }
+    missing_.insert(c);
+    return this;
+  }
+
+  // The font of `file` at this font's em (and exact em), for characters this face lacks.
+  std::shared_ptr<const FreeTypeFont> MakeAtEm(const FontFile& file) const;
+
+  // `text` laid out: its direction runs in visual order, each run's pieces of one face shaped.
+  ShapedLine Shaped(std::u32string_view text, double stretch) const {
+    const std::vector<const FreeTypeFont*> faces = FacesFor(text);
+    ShapedLine line;
+    for (const DirectionRun& run : VisualRuns(text)) {
+      std::vector<std::pair<std::size_t, std::size_t>> pieces;  // start, length
+      for (std::size_t i = run.start; i < run.start + run.length; ++i) {
+        if (i == run.start || faces[i] != faces[i - 1]) pieces.emplace_back(i, 0);
+        ++pieces.back().second;
+      }
+      if (run.right_to_left) std::reverse(pieces.begin(), pieces.end());
+      for (const auto& [start, length] : pieces) {
+        const FreeTypeFont* face = faces[start];
+        const bool kern = NeedsShaping(text.substr(start, length));
+        for (const ShapedGlyph& g :
+             face->TableFor(stretch).Shape(text, start, length, run.right_to_left, kern)) {
+          line.glyphs.push_back(PlacedGlyph{face, g.glyph, line.advance + g.x_offset, g.y_offset});
+          line.advance += g.x_advance;
+        }
+      }
+    }
+    return line;
+  }
+
+  void DrawShaped(cairo_t* cr, int x, int y, const ShapedLine& line, TextLayout layout, bool at_em,
+                  double across) const {
+    if (line.glyphs.empty()) return;
+    const auto advance = static_cast<double>(std::llround(line.advance));
+    const double start =
+        at_em ? static_cast<double>(x - static_cast<std::int64_t>(advance * layout.align))
+              : x - line.advance * across * layout.align;
+    const double baseline = static_cast<double>(y) + cell_.ascent;
+    cairo_save(cr);
+    std::vector<cairo_glyph_t> glyphs;
+    for (std::size_t i = 0; i < line.glyphs.size();) {
+      const FreeTypeFont* face = line.glyphs[i].font;
+      glyphs.clear();
+      for (; i < line.glyphs.size() && line.glyphs[i].font == face; ++i) {
+        const PlacedGlyph& g = line.glyphs[i];
+        glyphs.push_back(cairo_glyph_t{g.glyph, start + g.x * across, baseline - g.up});
+      }
+      cairo_set_font_face(cr, face->cairo_face_.get());
+      cairo_matrix_t size;
+      cairo_matrix_init_scale(&size, face->TableFor(layout.stretch).x_ppem() * across,
+                              face->cell_.em);
+      cairo_set_font_matrix(cr, &size);
+      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+    cairo_restore(cr);
   }
 
   // The advances for `stretch`, made on first use; those at the em when no other can be made.
@@ -208,14 +355,17 @@ class FreeTypeFont final : public RealizedFont {
   FontCell cell_;
   double exact_em_;
   unsigned code_page_;
+  FontRequest request_;
   mutable std::mutex mutex_;
   mutable std::map<int, std::unique_ptr<AdvanceTable>> stretched_;  // by pixels per em across
+  mutable std::mutex fallback_mutex_;
+  mutable std::vector<std::shared_ptr<const FreeTypeFont>> fallbacks_;  // in the order found
+  mutable std::set<char32_t> missing_;                                  // in no face
 };
 
-}  // namespace
-
-std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG lf_height,
-                                                     unsigned code_page) {
+// The font of `file` for `lf_height`; its exact em `exact_em` when above 0.
+std::shared_ptr<const FreeTypeFont> MakeFont(const FontFile& file, LONG lf_height,
+                                             const FontRequest& request, double exact_em) {
   std::unique_ptr<FaceOwner> measuring = LoadFace(file);
   std::unique_ptr<FaceOwner> drawing = LoadFace(file);
   if (!measuring || !drawing) return nullptr;
@@ -225,8 +375,20 @@ std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG 
   if (!at_em) return nullptr;
   CairoFontFaceHandle cairo_face = MakeCairoFace(std::move(drawing));
   if (!cairo_face) return nullptr;
-  return std::make_shared<FreeTypeFont>(std::move(cairo_face), file, std::move(at_em), cell,
-                                        ExactEmForHeight(lf_height, units), code_page);
+  return std::make_shared<FreeTypeFont>(
+      std::move(cairo_face), file, std::move(at_em), cell,
+      exact_em > 0 ? exact_em : ExactEmForHeight(lf_height, units), request);
+}
+
+std::shared_ptr<const FreeTypeFont> FreeTypeFont::MakeAtEm(const FontFile& file) const {
+  return MakeFont(file, -static_cast<LONG>(cell_.em), request_, exact_em_);
+}
+
+}  // namespace
+
+std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG lf_height,
+                                                     const FontRequest& request) {
+  return MakeFont(file, lf_height, request, 0);
 }
 
 }  // namespace plat::posix
