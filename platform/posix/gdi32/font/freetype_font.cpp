@@ -2,7 +2,7 @@
 
 #include <cairo-ft.h>
 #include <ft2build.h>
-#include <hb-ft.h>
+#include <hb.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/utf8.h"
 #include "platform/posix/gdi32/font/font_cell.h"
 #include "platform/posix/gdi32/font/font_file_bytes.h"
 #include "platform/posix/gdi32/font/font_handles.h"
@@ -95,6 +96,9 @@ class AdvanceTable {
 
   int Advance(FT_UInt glyph) const {
     const std::lock_guard<std::mutex> lock(mutex_);
+    return AdvanceHeld(glyph);
+  }
+  int AdvanceHeld(FT_UInt glyph) const {
     auto found = advances_.find(glyph);
     if (found != advances_.end()) return found->second;
     int advance = 0;
@@ -105,15 +109,13 @@ class AdvanceTable {
     return advance;
   }
 
-  // [start, start + length) of `text` shaped at this size (text_runs.h), with the glyphs hinted
-  // as Advance hints them.
+  // [start, start + length) of `text` shaped at this size (text_runs.h), each glyph advancing by
+  // its hinted advance (Advance) as GDI's placement does, HarfBuzz's own tables giving the rest.
   std::vector<ShapedGlyph> Shape(std::u32string_view text, std::size_t start, std::size_t length,
                                  bool right_to_left, bool kern) const {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (!shaper_) {
-      shaper_.reset(hb_ft_font_create_referenced(face()));
-      hb_ft_font_set_load_flags(shaper_.get(), kLoadFlags);
-    }
+    if (!shaper_) shaper_ = MakeShaper();
+    if (!shaper_) return {};
     return ShapeRun(shaper_.get(), text, start, length, right_to_left, kern);
   }
 
@@ -125,12 +127,38 @@ class AdvanceTable {
   AdvanceTable(std::unique_ptr<FaceOwner> owner, int x_ppem)
       : owner_(std::move(owner)), x_ppem_(x_ppem) {}
 
+  // HarfBuzz's font over the face's bytes at this size, its advances this table's (in 26.6).
+  // HarfBuzz reads the font file itself: the FreeType it links is not the one the face is of.
+  std::unique_ptr<hb_font_t, ShaperRelease> MakeShaper() const {
+    hb_blob_t* blob =
+        hb_blob_create(owner_->bytes->data(), static_cast<unsigned>(owner_->bytes->size()),
+                       HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(owner_->face->face_index));
+    hb_blob_destroy(blob);
+    hb_font_t* parent = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_font_set_scale(parent, x_ppem_ * 64,
+                      static_cast<int>(owner_->face->size->metrics.y_ppem) * 64);
+    std::unique_ptr<hb_font_t, ShaperRelease> font(hb_font_create_sub_font(parent));
+    hb_font_destroy(parent);
+    hb_font_funcs_t* funcs = hb_font_funcs_create();
+    hb_font_funcs_set_glyph_h_advance_func(
+        funcs,
+        [](hb_font_t*, void* table, hb_codepoint_t glyph, void*) -> hb_position_t {
+          return static_cast<const AdvanceTable*>(table)->AdvanceHeld(glyph) * 64;
+        },
+        nullptr, nullptr);
+    hb_font_funcs_make_immutable(funcs);
+    hb_font_set_funcs(font.get(), funcs, const_cast<AdvanceTable*>(this), nullptr);
+    hb_font_funcs_destroy(funcs);
+    return font;
+  }
+
   std::unique_ptr<FaceOwner> owner_;
   int x_ppem_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<FT_UInt, int> advances_;
-  // HarfBuzz's font over the face (it holds a reference to it): made on first use, and let go
-  // before the face's owner.
+  // Made on first use; it reads the owner's bytes, so it goes first.
   mutable std::unique_ptr<hb_font_t, ShaperRelease> shaper_;
 };
 
@@ -192,7 +220,7 @@ class FreeTypeFont final : public RealizedFont {
     const double across = at_em ? 1.0 : 1.0 / layout.stretch;
     const std::u32string text = Utf8CodePoints(ToUtf8(narrow_text));
     if (NeedsLayout(text)) {
-      DrawShaped(cr, x, y, Shaped(text, layout.stretch), layout, at_em, across);
+      DrawShaped(cr, x, y, text, Shaped(text, layout.stretch), layout, at_em, across);
       return;
     }
     std::vector<cairo_glyph_t> glyphs;
@@ -223,13 +251,21 @@ class FreeTypeFont final : public RealizedFont {
   // A glyph of a laid-out line: its face, and where it lies in pixels of the size the line was
   // shaped at, from the line's start and up from the baseline.
   struct PlacedGlyph {
-    const FreeTypeFont* font;
     FT_UInt glyph;
+    std::uint32_t cluster;  // the text's index of its first character
     double x;
     double up;
   };
+  // The glyphs of text[start, start + length), shaped in one face.
+  struct ShapedPiece {
+    const FreeTypeFont* font;
+    std::size_t start;
+    std::size_t length;
+    bool right_to_left;
+    std::vector<PlacedGlyph> glyphs;  // left to right
+  };
   struct ShapedLine {
-    std::vector<PlacedGlyph> glyphs;
+    std::vector<ShapedPiece> pieces;  // left to right
     double advance = 0;
   };
 
@@ -299,9 +335,12 @@ class FreeTypeFont final : public RealizedFont {
       for (const auto& [start, length] : pieces) {
         const FreeTypeFont* face = faces[start];
         const bool kern = NeedsShaping(text.substr(start, length));
+        ShapedPiece& piece =
+            line.pieces.emplace_back(ShapedPiece{face, start, length, run.right_to_left, {}});
         for (const ShapedGlyph& g :
              face->TableFor(stretch).Shape(text, start, length, run.right_to_left, kern)) {
-          line.glyphs.push_back(PlacedGlyph{face, g.glyph, line.advance + g.x_offset, g.y_offset});
+          piece.glyphs.push_back(
+              PlacedGlyph{g.glyph, g.cluster, line.advance + g.x_offset, g.y_offset});
           line.advance += g.x_advance;
         }
       }
@@ -309,9 +348,10 @@ class FreeTypeFont final : public RealizedFont {
     return line;
   }
 
-  void DrawShaped(cairo_t* cr, int x, int y, const ShapedLine& line, TextLayout layout, bool at_em,
-                  double across) const {
-    if (line.glyphs.empty()) return;
+  // Draws the shaped line with the text each glyph shows (cairo_show_text_glyphs), so that a
+  // page that keeps text (PDF) gives back the characters, not the glyphs' forms.
+  void DrawShaped(cairo_t* cr, int x, int y, std::u32string_view text, const ShapedLine& line,
+                  TextLayout layout, bool at_em, double across) const {
     const auto advance = static_cast<double>(std::llround(line.advance));
     const double start =
         at_em ? static_cast<double>(x - static_cast<std::int64_t>(advance * layout.align))
@@ -319,21 +359,57 @@ class FreeTypeFont final : public RealizedFont {
     const double baseline = static_cast<double>(y) + cell_.ascent;
     cairo_save(cr);
     std::vector<cairo_glyph_t> glyphs;
-    for (std::size_t i = 0; i < line.glyphs.size();) {
-      const FreeTypeFont* face = line.glyphs[i].font;
+    for (const ShapedPiece& piece : line.pieces) {
+      if (piece.glyphs.empty()) continue;
       glyphs.clear();
-      for (; i < line.glyphs.size() && line.glyphs[i].font == face; ++i) {
-        const PlacedGlyph& g = line.glyphs[i];
+      for (const PlacedGlyph& g : piece.glyphs) {
         glyphs.push_back(cairo_glyph_t{g.glyph, start + g.x * across, baseline - g.up});
       }
+      const FreeTypeFont* face = piece.font;
       cairo_set_font_face(cr, face->cairo_face_.get());
       cairo_matrix_t size;
       cairo_matrix_init_scale(&size, face->TableFor(layout.stretch).x_ppem() * across,
                               face->cell_.em);
       cairo_set_font_matrix(cr, &size);
-      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+      ShowPiece(cr, text, piece, glyphs);
     }
     cairo_restore(cr);
+  }
+
+  // The glyphs of `piece` with its text, cluster by cluster; without the text where the
+  // clusters are out of order (which HarfBuzz's default cluster level never gives).
+  static void ShowPiece(cairo_t* cr, std::u32string_view text, const ShapedPiece& piece,
+                        const std::vector<cairo_glyph_t>& glyphs) {
+    const std::size_t count = piece.glyphs.size();
+    // In the text's order: left to right, or from the right for a right-to-left piece.
+    const auto at = [&](std::size_t k) -> const PlacedGlyph& {
+      return piece.glyphs[piece.right_to_left ? count - 1 - k : k];
+    };
+    const std::size_t end = piece.start + piece.length;
+    std::string utf8;
+    std::vector<cairo_text_cluster_t> clusters;
+    bool ordered = at(0).cluster == piece.start;
+    for (std::size_t k = 0; k < count && ordered;) {
+      const std::uint32_t cluster = at(k).cluster;
+      std::size_t next = k;
+      while (next < count && at(next).cluster == cluster) ++next;
+      const std::size_t until = next < count ? at(next).cluster : end;
+      ordered = until > cluster && until <= end;
+      if (!ordered) break;
+      const std::size_t before = utf8.size();
+      for (std::size_t i = cluster; i < until; ++i) base::AppendUtf8(text[i], utf8);
+      clusters.push_back(
+          cairo_text_cluster_t{static_cast<int>(utf8.size() - before), static_cast<int>(next - k)});
+      k = next;
+    }
+    if (!ordered) {
+      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+      return;
+    }
+    cairo_show_text_glyphs(
+        cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+        static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+        piece.right_to_left ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t{});
   }
 
   // The advances for `stretch`, made on first use; those at the em when no other can be made.
