@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/posix/gdi32/font/font_face.h"
+#include "platform/posix/gdi32/font/font_match.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -238,6 +239,36 @@ TEST_F(ShapedFontTest, AnyScriptMeasuresAndDrawsWithinItsExtent) {
     const auto last = std::find(ink.rbegin(), ink.rend(), true);
     EXPECT_LT(ink.rend() - last, size.cx + 3);  // a glyph may overhang its advance a little
   }
+}
+
+// Whether the face in `file` maps `c` to a glyph, as fontconfig's character set of it says.
+bool FaceHas(const plat::posix::FontFile& file, char32_t c) {
+  FcPattern* query = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.path.c_str()),
+                                     static_cast<unsigned>(file.index), nullptr, nullptr);
+  if (query == nullptr) return false;
+  FcCharSet* characters = nullptr;
+  const bool has = FcPatternGetCharSet(query, FC_CHARSET, 0, &characters) == FcResultMatch &&
+                   FcCharSetHasChar(characters, static_cast<FcChar32>(c)) == FcTrue;
+  FcPatternDestroy(query);
+  return has;
+}
+
+// The face for a character the asked face lacks has it; a character no face has gives none.
+TEST_F(ShapedFontTest, AFaceIsFoundForEveryCharacterSomeFaceHas) {
+  const plat::posix::FontRequest arial{"Arial", 400, 65001};
+  struct Case {
+    char32_t c;
+    const char* language;
+  };
+  const Case cases[] = {{U'ب', "ar"},     {U'क', "hi"},    {U'ก', "th"},
+                        {U'山', nullptr}, {U'😀', nullptr}, {U'☎', nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.c));
+    const auto file = plat::posix::MatchFontFileWith(arial, c.c, c.language);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_TRUE(FaceHas(*file, c.c)) << file->path;
+  }
+  EXPECT_FALSE(plat::posix::MatchFontFileWith(arial, U'', nullptr).has_value());
 }
 
 // A conjunct and joined letters measure as laid out, not as the characters' own glyphs summed;
