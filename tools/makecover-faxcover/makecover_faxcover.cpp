@@ -205,7 +205,7 @@ Refusal Run(std::span<const std::string_view> args) {
   if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error)) return {kExitBadInput, error};
   mc::tools::FaxcoverJob job;
   if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
-    return {kExitBadInput, error};
+    return {error == mc::tools::kOutOfMemory ? kExitFailed : kExitBadInput, error};
   }
   if (!job.template_file) {
     if (const char* named = std::getenv("FAXCOVER"); named != nullptr) job.template_file = named;
