@@ -22,6 +22,7 @@
 #include "platform/posix/gdi32/font/font_file_bytes.h"
 #include "platform/posix/gdi32/font/font_handles.h"
 #include "platform/posix/gdi32/font/freetype_library.h"
+#include "platform/posix/gdi32/font/harfbuzz_library.h"
 #include "platform/posix/gdi32/font/text_runs.h"
 #include "platform/posix/gdi32/narrow_text_decoding.h"
 
@@ -115,13 +116,21 @@ class AdvanceTable {
                                  bool right_to_left, bool kern) const {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (!shaper_) shaper_ = MakeShaper();
-    if (!shaper_) return {};
-    return ShapeRun(shaper_.get(), text, start, length, right_to_left, kern);
+    if (shaper_) return ShapeRun(shaper_.get(), text, start, length, right_to_left, kern);
+    // Without HarfBuzz: one glyph per character from the character map, in visual order.
+    std::vector<ShapedGlyph> glyphs;
+    for (std::size_t i = start; i < start + length; ++i) {
+      const FT_UInt glyph = FT_Get_Char_Index(face(), static_cast<FT_ULong>(text[i]));
+      glyphs.push_back(ShapedGlyph{glyph, static_cast<std::uint32_t>(i),
+                                   static_cast<double>(AdvanceHeld(glyph)), 0, 0});
+    }
+    if (right_to_left) std::reverse(glyphs.begin(), glyphs.end());
+    return glyphs;
   }
 
  private:
   struct ShaperRelease {
-    void operator()(hb_font_t* font) const { hb_font_destroy(font); }
+    void operator()(hb_font_t* font) const { LoadHarfBuzz()->font_destroy(font); }
   };
 
   AdvanceTable(std::unique_ptr<FaceOwner> owner, int x_ppem)
@@ -130,27 +139,29 @@ class AdvanceTable {
   // HarfBuzz's font over the face's bytes at this size, its advances this table's (in 26.6).
   // HarfBuzz reads the font file itself: the FreeType it links is not the one the face is of.
   std::unique_ptr<hb_font_t, ShaperRelease> MakeShaper() const {
+    const HarfBuzz* hb = LoadHarfBuzz();
+    if (hb == nullptr) return nullptr;
     hb_blob_t* blob =
-        hb_blob_create(owner_->bytes->data(), static_cast<unsigned>(owner_->bytes->size()),
-                       HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(owner_->face->face_index));
-    hb_blob_destroy(blob);
-    hb_font_t* parent = hb_font_create(face);
-    hb_face_destroy(face);
-    hb_font_set_scale(parent, x_ppem_ * 64,
-                      static_cast<int>(owner_->face->size->metrics.y_ppem) * 64);
-    std::unique_ptr<hb_font_t, ShaperRelease> font(hb_font_create_sub_font(parent));
-    hb_font_destroy(parent);
-    hb_font_funcs_t* funcs = hb_font_funcs_create();
-    hb_font_funcs_set_glyph_h_advance_func(
+        hb->blob_create(owner_->bytes->data(), static_cast<unsigned>(owner_->bytes->size()),
+                        HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb->face_create(blob, static_cast<unsigned>(owner_->face->face_index));
+    hb->blob_destroy(blob);
+    hb_font_t* parent = hb->font_create(face);
+    hb->face_destroy(face);
+    hb->font_set_scale(parent, x_ppem_ * 64,
+                       static_cast<int>(owner_->face->size->metrics.y_ppem) * 64);
+    std::unique_ptr<hb_font_t, ShaperRelease> font(hb->font_create_sub_font(parent));
+    hb->font_destroy(parent);
+    hb_font_funcs_t* funcs = hb->font_funcs_create();
+    hb->font_funcs_set_glyph_h_advance_func(
         funcs,
         [](hb_font_t*, void* table, hb_codepoint_t glyph, void*) -> hb_position_t {
           return static_cast<const AdvanceTable*>(table)->AdvanceHeld(glyph) * 64;
         },
         nullptr, nullptr);
-    hb_font_funcs_make_immutable(funcs);
-    hb_font_set_funcs(font.get(), funcs, const_cast<AdvanceTable*>(this), nullptr);
-    hb_font_funcs_destroy(funcs);
+    hb->font_funcs_make_immutable(funcs);
+    hb->font_set_funcs(font.get(), funcs, const_cast<AdvanceTable*>(this), nullptr);
+    hb->font_funcs_destroy(funcs);
     return font;
   }
 

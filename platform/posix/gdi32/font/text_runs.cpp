@@ -5,83 +5,72 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/posix/gdi32/font/harfbuzz_library.h"
+
 namespace plat::posix {
 namespace {
 
 // HarfBuzz's positions are in 26.6 fixed point of the font's pixel size.
 constexpr double kPositionUnits = 64;
 
-hb_unicode_funcs_t* Unicode() { return hb_unicode_funcs_get_default(); }
+struct Range {
+  char32_t first;
+  char32_t last;
+};
 
-// Scripts whose text GDI draws one glyph per character, from the character map.
-bool IsSimpleScript(hb_script_t script) {
-  switch (script) {
-    case HB_SCRIPT_COMMON:
-    case HB_SCRIPT_UNKNOWN:
-    case HB_SCRIPT_LATIN:
-    case HB_SCRIPT_GREEK:
-    case HB_SCRIPT_CYRILLIC:
-    case HB_SCRIPT_ARMENIAN:
-    case HB_SCRIPT_GEORGIAN:
-    case HB_SCRIPT_HAN:
-    case HB_SCRIPT_HIRAGANA:
-    case HB_SCRIPT_KATAKANA:
-    case HB_SCRIPT_BOPOMOFO:
-    case HB_SCRIPT_HANGUL:
-    case HB_SCRIPT_YI:
-    case HB_SCRIPT_ETHIOPIC:
-    case HB_SCRIPT_CHEROKEE:
-    case HB_SCRIPT_CANADIAN_SYLLABICS:
-    case HB_SCRIPT_RUNIC:
-    case HB_SCRIPT_OGHAM:
-      return true;
-    default:
-      return false;
+// The blocks of the scripts that have a shaping engine of their own (Uniscribe's complex
+// scripts): Hebrew to Arabic Extended-A, the Indic scripts to Sinhala, Thai, Lao, Tibetan,
+// Myanmar, Hangul Jamo, the Philippine scripts to Mongolian, Limbu to the Sundanese Supplement,
+// the Vedic Extensions, Syloti Nagri to Meetei Mayek (but Yi's and Lisu's blocks), the Hebrew and
+// Arabic presentation forms, and the right-to-left and Indic blocks of the supplementary plane.
+constexpr Range kComplexBlocks[] = {
+    {0x0590, 0x08FF},   {0x0900, 0x0DFF},   {0x0E00, 0x0FFF},   {0x1000, 0x109F}, {0x1100, 0x11FF},
+    {0x1700, 0x18AF},   {0x1900, 0x1CCF},   {0x1CD0, 0x1CFF},   {0xA800, 0xA82F}, {0xA840, 0xA8FF},
+    {0xA900, 0xAAFF},   {0xABC0, 0xABFF},   {0xD7B0, 0xD7FF},   {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFE},
+    {0x10800, 0x10FFF}, {0x11000, 0x11FFF}, {0x1E800, 0x1EFFF},
+};
+
+bool InComplexBlock(char32_t c) {
+  for (const Range& range : kComplexBlocks) {
+    if (c >= range.first && c <= range.last) return true;
   }
+  return false;
 }
 
-bool IsMark(hb_unicode_general_category_t category) {
-  return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-         category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-         category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
-}
-
-struct ScriptLanguageEntry {
-  hb_script_t script;
+struct BlockLanguage {
+  Range block;
   const char* language;
 };
 
-constexpr ScriptLanguageEntry kScriptLanguages[] = {
-    {HB_SCRIPT_ARABIC, "ar"},      {HB_SCRIPT_HEBREW, "he"},    {HB_SCRIPT_DEVANAGARI, "hi"},
-    {HB_SCRIPT_BENGALI, "bn"},     {HB_SCRIPT_GURMUKHI, "pa"},  {HB_SCRIPT_GUJARATI, "gu"},
-    {HB_SCRIPT_ORIYA, "or"},       {HB_SCRIPT_TAMIL, "ta"},     {HB_SCRIPT_TELUGU, "te"},
-    {HB_SCRIPT_KANNADA, "kn"},     {HB_SCRIPT_MALAYALAM, "ml"}, {HB_SCRIPT_SINHALA, "si"},
-    {HB_SCRIPT_THAI, "th"},        {HB_SCRIPT_LAO, "lo"},       {HB_SCRIPT_TIBETAN, "bo"},
-    {HB_SCRIPT_MYANMAR, "my"},     {HB_SCRIPT_KHMER, "km"},     {HB_SCRIPT_SYRIAC, "syr"},
-    {HB_SCRIPT_THAANA, "dv"},      {HB_SCRIPT_ARMENIAN, "hy"},  {HB_SCRIPT_GEORGIAN, "ka"},
-    {HB_SCRIPT_ETHIOPIC, "am"},    {HB_SCRIPT_HANGUL, "ko"},    {HB_SCRIPT_HIRAGANA, "ja"},
-    {HB_SCRIPT_KATAKANA, "ja"},    {HB_SCRIPT_GREEK, "el"},     {HB_SCRIPT_CYRILLIC, "ru"},
-    {HB_SCRIPT_BOPOMOFO, "zh-tw"}, {HB_SCRIPT_MONGOLIAN, "mn"}, {HB_SCRIPT_CHEROKEE, "chr"},
-};
-
-struct BufferRelease {
-  void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+// The fontconfig language whose faces cover a block's script.
+constexpr BlockLanguage kBlockLanguages[] = {
+    {{0x0370, 0x03FF}, "el"}, {{0x0400, 0x052F}, "ru"}, {{0x0530, 0x058F}, "hy"},
+    {{0x0590, 0x05FF}, "he"}, {{0x0600, 0x06FF}, "ar"}, {{0x0700, 0x074F}, "syr"},
+    {{0x0750, 0x077F}, "ar"}, {{0x0780, 0x07BF}, "dv"}, {{0x08A0, 0x08FF}, "ar"},
+    {{0x0900, 0x097F}, "hi"}, {{0x0980, 0x09FF}, "bn"}, {{0x0A00, 0x0A7F}, "pa"},
+    {{0x0A80, 0x0AFF}, "gu"}, {{0x0B00, 0x0B7F}, "or"}, {{0x0B80, 0x0BFF}, "ta"},
+    {{0x0C00, 0x0C7F}, "te"}, {{0x0C80, 0x0CFF}, "kn"}, {{0x0D00, 0x0D7F}, "ml"},
+    {{0x0D80, 0x0DFF}, "si"}, {{0x0E00, 0x0E7F}, "th"}, {{0x0E80, 0x0EFF}, "lo"},
+    {{0x0F00, 0x0FFF}, "bo"}, {{0x1000, 0x109F}, "my"}, {{0x10A0, 0x10FF}, "ka"},
+    {{0x1100, 0x11FF}, "ko"}, {{0x1200, 0x139F}, "am"}, {{0x1780, 0x17FF}, "km"},
+    {{0x1800, 0x18AF}, "mn"}, {{0x3040, 0x30FF}, "ja"}, {{0x3130, 0x318F}, "ko"},
+    {{0xAC00, 0xD7FF}, "ko"}, {{0xFB1D, 0xFB4F}, "he"}, {{0xFB50, 0xFDFF}, "ar"},
+    {{0xFE70, 0xFEFE}, "ar"},
 };
 
 }  // namespace
 
 bool NeedsShaping(char32_t c) {
   if (c < 0x0300) return false;  // Latin-1 and the Latin extensions: no marks, left to right
-  const hb_unicode_general_category_t category = hb_unicode_general_category(Unicode(), c);
-  if (IsMark(category)) return true;
-  // Joiners, direction marks and embeddings; the soft hyphen is drawn as a glyph of its own.
-  if (category == HB_UNICODE_GENERAL_CATEGORY_FORMAT && c != 0x00AD) return true;
   const FriBidiCharType type = fribidi_get_bidi_type(c);
+  // Marks (non-spacing and enclosing, variation selectors among them), joiners and other
+  // characters without a glyph of their own, direction marks and embeddings.
+  if (type == FRIBIDI_TYPE_NSM || type == FRIBIDI_TYPE_BN) return true;
   if (FRIBIDI_IS_RTL(type) || FRIBIDI_IS_ARABIC(type) || FRIBIDI_IS_EXPLICIT(type) ||
-      FRIBIDI_IS_ISOLATE(type)) {
+      FRIBIDI_IS_ISOLATE(type) || c == 0x200E || c == 0x200F) {
     return true;
   }
-  return !IsSimpleScript(hb_unicode_script(Unicode(), c));
+  return InComplexBlock(c);
 }
 
 bool NeedsShaping(std::u32string_view text) {
@@ -90,14 +79,12 @@ bool NeedsShaping(std::u32string_view text) {
 
 bool JoinsPrevious(char32_t c) {
   if (c == 0x200C || c == 0x200D) return true;  // zero-width non-joiner and joiner
-  if ((c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return true;
-  return IsMark(hb_unicode_general_category(Unicode(), c));
+  return c >= 0x0300 && fribidi_get_bidi_type(c) == FRIBIDI_TYPE_NSM;
 }
 
 const char* ScriptLanguage(char32_t c) {
-  const hb_script_t script = hb_unicode_script(Unicode(), c);
-  for (const ScriptLanguageEntry& entry : kScriptLanguages) {
-    if (entry.script == script) return entry.language;
+  for (const BlockLanguage& entry : kBlockLanguages) {
+    if (c >= entry.block.first && c <= entry.block.last) return entry.language;
   }
   return nullptr;
 }
@@ -157,19 +144,22 @@ std::vector<DirectionRun> VisualRuns(std::u32string_view text) {
 std::vector<ShapedGlyph> ShapeRun(hb_font_t* font, std::u32string_view text, std::size_t start,
                                   std::size_t length, bool right_to_left, bool kern) {
   std::vector<ShapedGlyph> shaped;
-  const std::unique_ptr<hb_buffer_t, BufferRelease> buffer(hb_buffer_create());
+  const HarfBuzz* hb = LoadHarfBuzz();
+  if (hb == nullptr || font == nullptr) return shaped;
+  const auto release = [hb](hb_buffer_t* buffer) { hb->buffer_destroy(buffer); };
+  const std::unique_ptr<hb_buffer_t, decltype(release)> buffer(hb->buffer_create(), release);
   static_assert(sizeof(char32_t) == sizeof(std::uint32_t));
-  hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const std::uint32_t*>(text.data()),
-                      static_cast<int>(text.size()), static_cast<unsigned>(start),
-                      static_cast<int>(length));
-  hb_buffer_set_direction(buffer.get(), right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-  hb_buffer_guess_segment_properties(buffer.get());
+  hb->buffer_add_utf32(buffer.get(), reinterpret_cast<const std::uint32_t*>(text.data()),
+                       static_cast<int>(text.size()), static_cast<unsigned>(start),
+                       static_cast<int>(length));
+  hb->buffer_set_direction(buffer.get(), right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  hb->buffer_guess_segment_properties(buffer.get());
   const hb_feature_t no_kerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START,
                                 HB_FEATURE_GLOBAL_END};
-  hb_shape(font, buffer.get(), kern ? nullptr : &no_kerning, kern ? 0 : 1);
+  hb->shape(font, buffer.get(), kern ? nullptr : &no_kerning, kern ? 0 : 1);
   unsigned count = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+  const hb_glyph_info_t* infos = hb->buffer_get_glyph_infos(buffer.get(), &count);
+  const hb_glyph_position_t* positions = hb->buffer_get_glyph_positions(buffer.get(), &count);
   shaped.reserve(count);
   for (unsigned i = 0; i < count; ++i) {
     shaped.push_back(ShapedGlyph{
