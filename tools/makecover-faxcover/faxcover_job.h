@@ -19,9 +19,9 @@
 // cannot hold with "...". In every value a tab or line end prints as a blank and other control
 // characters are left out.
 //
-// The code page is the first of 1252, 1250, 1251, 1253, 1254, 1257, 932, 936, 949 and 950 that
-// holds every text and the letters of the labels' language, else the first that holds every text
-// with English labels; the font mapper then picks a face for that script.
+// The page's code page is UTF-8 (65001), as Windows gives it to a program that asks for it: every
+// text of any script, the labels among them, is one page; the font mapper finds a face for each
+// script the texts hold.
 #ifndef MAKECOVER_TOOLS_FAXCOVER_JOB_H_
 #define MAKECOVER_TOOLS_FAXCOVER_JOB_H_
 
@@ -46,7 +46,7 @@ namespace mc::tools {
 constexpr std::int16_t kFaxcoverYResolution = 200;
 
 struct FaxcoverJob {
-  unsigned code_page = 1252;
+  unsigned code_page = 65001;
   JobFields settings;    // the job settings record (store/record_encoder.h), texts in code_page
   PartyFields receiver;  // the one receiver's record
   std::vector<std::string> extra_lines;      // narrow, in code_page
