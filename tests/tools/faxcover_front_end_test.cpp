@@ -151,7 +151,7 @@ TEST(FaxcoverJob, TheCommentAreaLeadsWithRegardingAndThePageCount) {
   options.comments = Repeated("漢", 300);
   const Made made = Make(options);
   ASSERT_TRUE(made.ok) << made.error;
-  EXPECT_EQ(made.job.code_page, 932u);  // a double-byte code page
+  EXPECT_EQ(made.job.code_page, plat::posix::kUtf8CodePage);
   ASSERT_EQ(made.job.extra_lines.size(), 1u);
   const std::string first = Utf8(made.job, made.job.settings.comment);
   const std::string rest = Utf8(made.job, made.job.extra_lines[0]);
@@ -184,9 +184,8 @@ TEST(FaxcoverJob, TheAddedLinesAreLabelledInTheChosenLanguage) {
   }
 }
 
-// The code page holds the labels' language where the values allow it, else the values with
-// English labels: a page is never refused for its labels.
-TEST(FaxcoverJob, TheCodePageHoldsTheLabelsWhereTheValuesAllow) {
+// The labels of the user's language go with values of any script, in the UTF-8 code page.
+TEST(FaxcoverJob, TheLabelsOfTheLanguageGoWithValuesOfAnyScript) {
   struct Case {
     const char* language;
     const char* to;
@@ -194,12 +193,9 @@ TEST(FaxcoverJob, TheCodePageHoldsTheLabelsWhereTheValuesAllow) {
     const char* regarding_line;
   };
   const Case cases[] = {
-      {"ja", "Bob", 932, "件名: R"},
-      {"ja", "Renée", 936, "件名: R"},  // GBK holds both, kana among them
-      {"fr", "Renée", 1252, "Objet : R"},
-      {"fr", "Борис", 1251, "Regarding: R"},
-      {"de", "Łukasz", 1250, "Betreff: R"},
-      {"en", "山田", 932, "Regarding: R"},
+      {"ja", "Bob", 65001, "件名: R"},       {"ja", "Renée", 65001, "件名: R"},
+      {"fr", "Renée", 65001, "Objet : R"},   {"fr", "Борис", 65001, "Objet : R"},
+      {"de", "Łukasz", 65001, "Betreff: R"}, {"en", "山田", 65001, "Regarding: R"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.to);

@@ -934,14 +934,13 @@ TEST_F(MakecoverFaxcoverTest, DateFieldsAndLabelsLanguageOnThePage) {
     EXPECT_NE(r.out.find(shown), std::string::npos) << shown << " not in\n" << r.out;
   }
   EXPECT_EQ(r.out.find("?"), std::string::npos);
-  // French labels with a Cyrillic receiver: no code page holds both, so the labels are English
-  // rather than "Soci?t?".
+  // French labels with a Cyrillic receiver: one page, no "?" (Soci?t?).
   const mctest::ScopedEnv french("LC_ALL", "fr_FR.UTF-8");
   const mctest::ProgramResult mixed =
       RunRecords({"-n", "1", "-t", "Борис", "-X", "Acme", "-r", "Q1"});
   ASSERT_EQ(mixed.exit_code, 0) << mixed.out;
   EXPECT_EQ(mixed.out.find("?"), std::string::npos) << mixed.out;
-  for (const char* shown : {"\"  Name: Борис\"", "\"Company: Acme\"", "\"Regarding: Q1\""}) {
+  for (const char* shown : {"\"  Nom : Борис\"", "\"Société : Acme\"", "\"Objet : Q1\""}) {
     EXPECT_NE(mixed.out.find(shown), std::string::npos) << shown << " not in\n" << mixed.out;
   }
 }
