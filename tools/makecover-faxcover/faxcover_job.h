@@ -55,8 +55,7 @@ struct FaxcoverJob {
   std::optional<std::string> template_file;  // a layout template of ours; none: the shipped one
   std::optional<std::string> logo_file;
   std::vector<std::string> warnings;  // one line each, naming the option: a value that was cut
-  // The labels' language the code page holds: settings.language, or "en" where no code page
-  // holds it together with the values (the label libraries' labels then are English too).
+  // The labels' language (settings.language when it is one of the label libraries', else "en").
   std::string label_language = "en";
 };
 
