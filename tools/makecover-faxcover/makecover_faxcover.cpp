@@ -55,6 +55,7 @@
 #include "store/receiver_list.h"
 #include "store/record_bytes.h"
 #include "store/record_encoder.h"
+#include "tools/makecover-faxcover/fax_resolution_choice.h"
 #include "tools/makecover-faxcover/faxcover_job.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
 #include "tools/makecover-faxcover/faxcover_settings.h"
@@ -63,6 +64,7 @@
 #include "tools/makecover-faxcover/hylafax_page_size.h"
 #include "tools/makecover-faxcover/layout_template_choice.h"
 #include "tools/makecover-faxcover/message_text.h"
+#include "tools/makecover-faxcover/mgetty_cover.h"
 #include "tools/makecover-faxcover/page_output.h"
 
 namespace {
@@ -74,7 +76,7 @@ constexpr int kExitBadInput = 2;
 constexpr char kPrinter[] = "HylaFAX";
 constexpr char kFormatVariable[] = "MAKECOVER_FAXCOVER_FORMAT";
 constexpr char kStopVariable[] = "MAKECOVER_FAXCOVER_TEST_STOP";
-constexpr std::string_view kFormats[] = {"ps", "pdf", "tiff-g3", "tiff-g4", "png"};
+constexpr std::string_view kFormats[] = {"ps", "pdf", "tiff-g3", "tiff-g4", "png", "g3"};
 
 // A refusal: the message and the exit code.
 struct Refusal {
@@ -106,7 +108,7 @@ bool PageFormat(const std::optional<std::string>& asked, std::string& format, st
   for (const std::string_view known : kFormats) {
     if (format == known) return true;
   }
-  error = "--format: " + mc::tools::Quoted(format) + " is not ps, pdf, tiff-g3, tiff-g4 or png";
+  error = "--format: " + mc::tools::Quoted(format) + " is not ps, pdf, tiff-g3, tiff-g4, png or g3";
   return false;
 }
 
@@ -184,10 +186,14 @@ bool PrintWithCore(mc::CoverRun& run) {
   return port.pages() == 1;
 }
 
-Refusal Run(std::span<const std::string_view> args) {
+Refusal Run(std::string_view program, std::span<const std::string_view> args) {
   mc::tools::FaxcoverOptions options;
   std::string error;
-  if (!mc::tools::ParseFaxcoverOptions(args, options, error)) return {kExitBadInput, error};
+  const bool parsed =
+      mc::tools::IsMgettyCall(program, args)
+          ? mc::tools::ParseMgettyArguments(args, std::getenv("normal_res"), options, error)
+          : mc::tools::ParseFaxcoverOptions(args, options, error);
+  if (!parsed) return {kExitBadInput, error};
   if (options.help) {
     std::cout << mc::tools::FaxcoverUsage() << std::flush;
     return {};
@@ -205,6 +211,11 @@ Refusal Run(std::span<const std::string_view> args) {
   if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error)) return {kExitBadInput, error};
   mc::tools::FaxcoverJob job;
   if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
+    return {kExitBadInput, error};
+  }
+  if (const auto y_resolution = mc::tools::FaxYResolution(options.resolution, format, error)) {
+    job.settings.y_resolution = *y_resolution;
+  } else if (!error.empty()) {
     return {kExitBadInput, error};
   }
   if (!job.template_file) {
@@ -266,7 +277,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_TIME, "");
   try {
     const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-    const Refusal result = Run(args);
+    const Refusal result = Run(argc > 0 ? argv[0] : "", args);
     if (result.code != 0) std::cerr << "makecover-faxcover: " << result.message << "\n";
     return result.code;
   } catch (const std::exception& e) {
