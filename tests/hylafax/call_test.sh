@@ -57,20 +57,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# A free port of 127.0.0.1 (udp or tcp).
-free_port() {
-  python3 -c "import socket,sys; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM if sys.argv[1]=='udp' else socket.SOCK_STREAM); s.bind(('127.0.0.1',0)); print(s.getsockname()[1])" "$1"
-}
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=tests/hylafax/iaxmodem_pair.sh
+source tests/hylafax/iaxmodem_pair.sh
 
 # Their logs: a listener on /dev/log (there is no syslog daemon here).
 if [[ ! -e /dev/log ]]; then
@@ -88,38 +76,7 @@ LISTENER
   wait_for 50 test -S /dev/log || fail "no log listener"
 fi
 
-# The two modems: each names the other's port as its server, without registering (refresh 0).
-# iaxmodem reads its configuration only from /etc/iaxmodem/<name> (and logs to
-# /var/log/iaxmodem/<name>): a name that climbs to / reaches the private folder.
-port_a=$(free_port udp)
-port_b=$(free_port udp)
-while [[ $port_b == "$port_a" ]]; do port_b=$(free_port udp); done
-make_modem() { # name, own port, the other's port, own number
-  cat >"$work/modem-$1" <<MODEM
-device $work/tty$1
-owner uucp:uucp
-mode 660
-port $2
-refresh 0
-server 127.0.0.1:$3
-peername iaxmodem$1
-secret none
-cidname Modem $1
-cidnumber $4
-codec slinear
-MODEM
-}
-make_modem A "$port_a" "$port_b" 1001
-make_modem B "$port_b" "$port_a" 1002
-start_modem() {
-  iaxmodem "../../..$work/modem-$1" >"$work/modem-$1.log" 2>&1 &
-  pids+=($!)
-  wait_for 100 test -e "$work/tty$1" || fail "modem $1 made no device"
-}
-start_modem A
-# Two modems started in the same second take the same IAX call number.
-sleep 1.2
-start_modem B
+start_iaxmodem_pair
 
 # The spools: HylaFAX's scripts and configuration, its queues, owned by uucp (tmp/ 1777), and
 # each modem's configuration from HylaFAX's iaxmodem prototype.
@@ -194,7 +151,7 @@ for m in A B; do
   devid=$(tr / _ <<<"$work/tty$m")
   wait_for 300 ready "$m" "$devid" || fail "faxgetty of modem $m is not ready: $(cat "$work/$m/status/$devid" 2>&1)"
 done
-sleep 6
+iaxmodem_settle
 
 # The user: CoverCmd in ~/.hylarc is a wrapper that keeps the arguments sendfax gives it and
 # runs makecover-faxcover with them, so that the test can make the program's own page of them.
@@ -282,8 +239,7 @@ check_call() { # label, sendfax's resolution option (-l standard, -m fine), line
   done
   echo "$label: sent and received in ${seconds}s, $lpi lpi, correlation $ncc with the program's page"
   calls=$((calls + 1))
-  # iaxmodem refuses a call for 5 s after a hang-up.
-  sleep 6
+  iaxmodem_settle  # after the hang-up
 }
 
 check_call "standard, A4" -l 98 a4
