@@ -41,7 +41,19 @@ pids=()
 log_socket_made=0
 cleanup() {
   local status=$?
+  # A daemon's own children first (faxq's faxsend, faxgetty's receiving copy), then the daemon.
+  for pid in "${pids[@]}"; do pkill -P "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A modem's lock names the faxgetty (or faxsend) that holds it: stopped when it is still one
+  # of this test's (its command line names the private folder).
+  local lock holder
+  for lock in "$work"/locks/LCK..*; do
+    [[ -f $lock ]] || continue
+    holder=$(tr -dc 0-9 <"$lock")
+    if [[ -n $holder ]] && tr '\0' ' ' <"/proc/$holder/cmdline" 2>/dev/null | grep -qF "$work"; then
+      kill "$holder" 2>/dev/null || true
+    fi
+  done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   if ((log_socket_made)); then rm -f /dev/log; fi
   if ((status != 0)); then
@@ -140,8 +152,9 @@ wait_for 100 test -p "$work/A/FIFO" || fail "faxq did not start"
 wait_for 100 python3 -c "import socket; socket.create_connection(('127.0.0.1', $http_port), 0.2)" ||
   fail "hfaxd does not answer"
 sleep 1
+# faxgetty stays in front (its -D would detach it, under a process id of its own).
 for m in A B; do
-  faxgetty -D -q "$work/$m" "$work/tty$m" &
+  faxgetty -q "$work/$m" "$work/tty$m" &
   pids+=($!)
 done
 # Each faxgetty has reset its modem (a hang-up for iaxmodem, which refuses calls for 5 s after
