@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/posix/kernel32/code_page.h"
 #include "platform/posix/kernel32/local_clock.h"
@@ -53,6 +54,8 @@ Machine MachineAtRoot(const std::string& root, const EnvironmentLookup& variable
   machine.locale = &SystemLocaleOf(system, variable);
   machine.ui_language = UiLanguageOf(system, variable);
   machine.fixed_local_time = FixedLocalTime(variable);
+  const char* debug = variable("MAKECOVER_DEBUG");
+  machine.debug_output_to_stderr = debug != nullptr && std::string_view(debug) == "1";
   if (std::optional<Profile> printers = LoadUnder(root, "printers.ini")) {
     machine.printers = std::make_shared<const Profile>(std::move(*printers));
   }

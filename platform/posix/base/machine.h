@@ -45,6 +45,8 @@ struct Machine {
   std::uint16_t ui_language = 0x0409;     // the language LoadStringA looks for first
   // A clock that stands still at this local time (kernel32/local_clock.h); none: the host's.
   std::optional<SYSTEMTIME> fixed_local_time;
+  // Where OutputDebugStringA's lines go (kernel32/debug_output.h): standard error, or nowhere.
+  bool debug_output_to_stderr = false;
 
   // printers.ini: one section per printer (winspool/printer_settings.h); null for none.
   std::shared_ptr<const Profile> printers;

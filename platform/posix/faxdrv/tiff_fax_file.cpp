@@ -2,7 +2,13 @@
 
 #include <unistd.h>
 
-#include <vector>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/posix/faxdrv/g4_encoder.h"
 
 namespace plat::posix {
 namespace {
@@ -13,6 +19,58 @@ int NoteError(TIFF*, void* failed, const char*, const char*, va_list) {
   return 1;
 }
 
+// libtiff's file procedures on TiffBytes: a write past the end fills the gap with zeros, as a
+// file's hole reads.
+TiffBytes& BytesOf(thandle_t handle) { return *static_cast<TiffBytes*>(handle); }
+
+tmsize_t ReadBytes(thandle_t handle, void* to, tmsize_t size) {
+  TiffBytes& bytes = BytesOf(handle);
+  if (size <= 0 || bytes.position >= bytes.data.size()) return 0;
+  const std::size_t count = std::min(static_cast<std::size_t>(size),
+                                     bytes.data.size() - static_cast<std::size_t>(bytes.position));
+  std::memcpy(to, bytes.data.data() + bytes.position, count);
+  bytes.position += count;
+  return static_cast<tmsize_t>(count);
+}
+
+tmsize_t WriteBytes(thandle_t handle, void* from, tmsize_t size) {
+  TiffBytes& bytes = BytesOf(handle);
+  if (size <= 0) return 0;
+  const std::size_t count = static_cast<std::size_t>(size);
+  const std::size_t at = static_cast<std::size_t>(bytes.position);
+  try {
+    if (bytes.data.size() < at + count) bytes.data.resize(at + count, 0);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  std::memcpy(bytes.data.data() + at, from, count);
+  bytes.position += count;
+  if (at < bytes.sent) {
+    bytes.changed_from = std::min<std::uint64_t>(bytes.changed_from, at);
+    bytes.changed_to = std::max<std::uint64_t>(bytes.changed_to, at + count);
+  }
+  return size;
+}
+
+toff_t SeekBytes(thandle_t handle, toff_t offset, int whence) {
+  TiffBytes& bytes = BytesOf(handle);
+  // Offsets are unsigned: a move back from the current place or the end wraps around.
+  std::uint64_t base = 0;
+  if (whence == SEEK_CUR) base = bytes.position;
+  if (whence == SEEK_END) base = bytes.data.size();
+  const std::uint64_t to = base + offset;
+  if (to > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    return static_cast<toff_t>(-1);
+  }
+  bytes.position = to;
+  return to;
+}
+
+int CloseBytes(thandle_t) { return 0; }
+toff_t SizeOfBytes(thandle_t handle) { return BytesOf(handle).data.size(); }
+int MapNothing(thandle_t, void**, toff_t*) { return 0; }
+void UnmapNothing(thandle_t, void*, toff_t) {}
+
 }  // namespace
 
 TiffFaxFile::~TiffFaxFile() {
@@ -21,18 +79,14 @@ TiffFaxFile::~TiffFaxFile() {
 
 bool TiffFaxFile::Open() {
   if (tiff_ != nullptr) return true;
-  const int fd = ::dup(file_.fd());
-  if (fd < 0) return false;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  if (options == nullptr) return false;
   TIFFOpenOptionsSetErrorHandlerExtR(options, NoteError, &failed_);
   TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreMessage, nullptr);
-  tiff_ = TIFFFdOpenExt(fd, file_.target().c_str(), "w", options);
+  tiff_ = TIFFClientOpenExt(file_.target().c_str(), "w", &bytes_, ReadBytes, WriteBytes, SeekBytes,
+                            CloseBytes, SizeOfBytes, MapNothing, UnmapNothing, options);
   TIFFOpenOptionsFree(options);
-  if (tiff_ == nullptr) {
-    ::close(fd);
-    return false;
-  }
-  return true;
+  return tiff_ != nullptr;
 }
 
 void TiffFaxFile::SetTags(const FaxPageTags& tags) {
@@ -71,10 +125,23 @@ bool TiffFaxFile::WritePage(InkPage& page, const FaxPageTags& tags, int repeat) 
   return !failed_;
 }
 
-bool TiffFaxFile::WriteDirectory(InkPage& page, const FaxPageTags& tags, int repeat) {
-  if (!Open()) return false;
-  SetTags(tags);
-  cairo_surface_flush(page.surface());
+bool TiffFaxFile::WriteGroup4Strip(InkPage& page, const FaxPageTags& tags, int repeat) {
+  std::vector<unsigned char> strip;
+  try {
+    G4Encoder encoder(tags.width);
+    for (int y = 0; y < page.height(); ++y) {
+      const unsigned char* row = page.FaxRow(y);
+      for (int copy = 0; copy < repeat; ++copy) encoder.AddRow(row);
+    }
+    strip = encoder.Finish();
+  } catch (const std::bad_alloc&) {
+    return false;  // the page is not written
+  }
+  return TIFFWriteRawStrip(tiff_, 0, strip.data(), static_cast<tmsize_t>(strip.size())) ==
+         static_cast<tmsize_t>(strip.size());
+}
+
+bool TiffFaxFile::WriteScanlines(InkPage& page, int repeat) {
   std::vector<unsigned char> white(page.row_bytes(), 0);
   std::uint32_t out_row = 0;
   for (int y = 0; y < page.height(); ++y) {
@@ -85,8 +152,48 @@ bool TiffFaxFile::WriteDirectory(InkPage& page, const FaxPageTags& tags, int rep
       if (TIFFWriteScanline(tiff_, row, out_row++, 0) < 0) return false;
     }
   }
-  if (!TIFFWriteDirectory(tiff_)) return false;
+  return true;
+}
+
+bool TiffFaxFile::WriteDirectory(InkPage& page, const FaxPageTags& tags, int repeat) {
+  if (!Open()) return false;
+  SetTags(tags);
+  cairo_surface_flush(page.surface());
+  const bool written = tags.compression == COMPRESSION_CCITTFAX4
+                           ? WriteGroup4Strip(page, tags, repeat)
+                           : WriteScanlines(page, repeat);
+  if (!written || !TIFFWriteDirectory(tiff_)) return false;
   ++pages_;
+  return Send();
+}
+
+bool TiffFaxFile::Send() {
+  if (failed_) return false;
+  const std::uint64_t sent = bytes_.sent;
+  if (bytes_.changed_from < sent) {
+    // Bytes already in the file that libtiff wrote again: to their place, the file's own
+    // position left where it is.
+    std::uint64_t at = bytes_.changed_from;
+    const std::uint64_t end = std::min(bytes_.changed_to, sent);
+    while (at < end) {
+      const ssize_t wrote = ::pwrite(file_.fd(), bytes_.data.data() + at,
+                                     static_cast<std::size_t>(end - at), static_cast<off_t>(at));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        file_.Fail();
+        return false;
+      }
+      at += static_cast<std::uint64_t>(wrote);
+    }
+  }
+  bytes_.changed_from = UINT64_MAX;
+  bytes_.changed_to = 0;
+  if (bytes_.data.size() > sent &&
+      !file_.Write(bytes_.data.data() + sent,
+                   bytes_.data.size() - static_cast<std::size_t>(sent))) {
+    return false;
+  }
+  bytes_.sent = bytes_.data.size();
   return true;
 }
 
@@ -96,6 +203,8 @@ bool TiffFaxFile::Finish() {
   tiff_ = nullptr;
   if (TIFFFlush(tiff) != 1) failed_ = true;
   TIFFClose(tiff);
+  if (!Send()) failed_ = true;
+  bytes_ = {};
   return !failed_;
 }
 

@@ -1,14 +1,16 @@
-// The TIFF of a fax job, begun with its first page on its own descriptor of the job file
-// (libtiff closes that one; the job file keeps its own for the commit). libtiff's messages are
-// not shown (the program writes no log); an error it reports marks the file bad, since libtiff
-// reports some failed writes (of buffered strip data, of a directory while it closes) only
-// through its error handler.
+// The TIFF of a fax job, built in memory by libtiff and sent to the job file as each page is
+// done: a job of one page is one write. A tiff-g4 page's strip is coded by G4Encoder and handed
+// to libtiff as it stands; a Class F page's rows go through libtiff's own Group 3 encoder.
+// Linking a later page rewrites a few bytes of the one before; those go to their place in the
+// job file with the page. libtiff's messages are not shown (the program writes no log); an
+// error it reports marks the file bad.
 #ifndef MAKECOVER_PLATFORM_POSIX_FAXDRV_TIFF_FAX_FILE_H_
 #define MAKECOVER_PLATFORM_POSIX_FAXDRV_TIFF_FAX_FILE_H_
 
 #include <tiffio.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/posix/base/safe_output.h"
 #include "platform/posix/faxdrv/ink_page.h"
@@ -26,6 +28,17 @@ struct FaxPageTags {
   bool class_f = false;          // NewSubfileType page, the fax-quality tags
 };
 
+// The bytes of a TIFF file being made, with the position libtiff reads and writes at, and what
+// of it the job file has.
+struct TiffBytes {
+  std::vector<unsigned char> data;
+  std::uint64_t position = 0;
+  std::uint64_t sent = 0;  // data[0, sent) is in the job file
+  // data[changed_from, changed_to) holds bytes written since that are not in the file yet.
+  std::uint64_t changed_from = UINT64_MAX;
+  std::uint64_t changed_to = 0;
+};
+
 class TiffFaxFile {
  public:
   explicit TiffFaxFile(SafeOutputFile& file) : file_(file) {}
@@ -33,19 +46,24 @@ class TiffFaxFile {
   TiffFaxFile(const TiffFaxFile&) = delete;
   TiffFaxFile& operator=(const TiffFaxFile&) = delete;
 
-  // Writes `page` as the next directory, every row `repeat` times.
+  // Adds `page` as the next directory, every row `repeat` times, coded as `tags` say, and sends
+  // it to the job file: false when it could not be made or written.
   bool WritePage(InkPage& page, const FaxPageTags& tags, int repeat);
 
-  // Flushes and closes the TIFF: true only when every page and the close itself were written
-  // (a job without pages leaves an empty file).
+  // Completes the TIFF: true only when every page was made and all of the file written (a job
+  // without pages leaves an empty file).
   bool Finish();
 
  private:
   bool Open();
   bool WriteDirectory(InkPage& page, const FaxPageTags& tags, int repeat);
+  bool WriteGroup4Strip(InkPage& page, const FaxPageTags& tags, int repeat);
+  bool WriteScanlines(InkPage& page, int repeat);
   void SetTags(const FaxPageTags& tags);
+  bool Send();
 
   SafeOutputFile& file_;
+  TiffBytes bytes_;
   TIFF* tiff_ = nullptr;
   int pages_ = 0;
   bool failed_ = false;

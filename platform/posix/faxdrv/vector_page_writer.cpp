@@ -11,6 +11,11 @@
 // spare (memory_headroom.h); a page that fails before that is dropped with its recording, and
 // nothing is written.
 //
+// cairo hands out its document a few bytes at a time (a PostScript page in some twenty thousand
+// pieces): they are gathered in a buffer of 64 KiB that goes to the job file when it is full,
+// when the page ends and when the document is finished, so a write that fails (a full disk, the
+// file-size limit) still fails the page or the job, and a job is never committed short.
+//
 // cairo clips a PostScript page to the bounding box of what it thinks was drawn, and its box
 // for text can sit above the descenders of the lowest line. The page is cleared to paper with a
 // white paint of the whole page, which makes the box, and so the clip, the whole page.
@@ -21,7 +26,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "platform/posix/base/memory_headroom.h"
 #include "platform/posix/faxdrv/cairo_handle.h"
@@ -30,10 +38,48 @@
 namespace plat::posix {
 namespace {
 
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  return static_cast<SafeOutputFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                    : CAIRO_STATUS_WRITE_ERROR;
-}
+// cairo hands its document out a few bytes at a time: they are gathered here and reach the job
+// file a buffer at a time. A failed write fails the write that filled the buffer, or Flush().
+class BufferedOutput {
+ public:
+  static constexpr std::size_t kSize = 64 * 1024;
+
+  explicit BufferedOutput(SafeOutputFile& file) : file_(file) {}
+
+  bool Write(const unsigned char* data, std::size_t length) {
+    if (buffer_.size() + length > kSize && !Flush()) return false;
+    if (length >= kSize || !Reserved()) return file_.Write(data, length);
+    buffer_.insert(buffer_.end(), data, data + length);
+    return true;
+  }
+
+  // Writes what is gathered: false when that write fails.
+  bool Flush() {
+    const bool ok = buffer_.empty() || file_.Write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return ok;
+  }
+
+  // Whether the buffer has its room; without the memory for it, the bytes go straight on.
+  bool Reserved() {
+    if (buffer_.capacity() >= kSize) return true;
+    try {
+      buffer_.reserve(kSize);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  static cairo_status_t Take(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<BufferedOutput*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
+  }
+
+ private:
+  SafeOutputFile& file_;
+  std::vector<unsigned char> buffer_;
+};
 
 double PointsPerPixel(int dpi) { return dpi > 0 ? 72.0 / dpi : 1.0; }
 
@@ -66,7 +112,7 @@ bool PlayPage(cairo_surface_t* page, cairo_surface_t* document) {
 class VectorWriter : public PageWriter {
  public:
   VectorWriter(const PageGeometry& geometry, SafeOutputFile& file, bool postscript)
-      : geometry_(geometry), file_(file), postscript_(postscript) {}
+      : geometry_(geometry), output_(file), postscript_(postscript) {}
 
   // A print job is one page.
   bool TakesAnotherPage(int pages) const override { return pages == 0; }
@@ -85,7 +131,8 @@ class VectorWriter : public PageWriter {
     if (postscript_ && !ClearToPaper(document_.get())) return false;
     if (!PlayPage(page.get(), document_.get())) return false;
     cairo_surface_show_page(document_.get());
-    return cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS;
+    // What cairo gave of the page is in the job file when the page ends.
+    return cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS && output_.Flush();
   }
 
   // Writes the rest of the document: true only when all of it was written.
@@ -94,7 +141,7 @@ class VectorWriter : public PageWriter {
     cairo_surface_finish(document_.get());
     const bool ok = cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS;
     document_.reset();
-    return ok;
+    return output_.Flush() && ok;
   }
 
  private:
@@ -104,12 +151,12 @@ class VectorWriter : public PageWriter {
     const double height =
         MediaPoints(geometry_.paper_height_pt, geometry_.height, geometry_.dpi_y, postscript_);
     if (postscript_) {
-      document_ =
-          KeepIfMade(cairo_ps_surface_create_for_stream(WriteToFile, &file_, width, height));
+      document_ = KeepIfMade(
+          cairo_ps_surface_create_for_stream(BufferedOutput::Take, &output_, width, height));
       if (document_ != nullptr) cairo_ps_surface_set_eps(document_.get(), false);
     } else {
-      document_ =
-          KeepIfMade(cairo_pdf_surface_create_for_stream(WriteToFile, &file_, width, height));
+      document_ = KeepIfMade(
+          cairo_pdf_surface_create_for_stream(BufferedOutput::Take, &output_, width, height));
       if (document_ != nullptr) {
         cairo_pdf_surface_set_metadata(document_.get(), CAIRO_PDF_METADATA_CREATOR, "makecover");
       }
@@ -121,7 +168,7 @@ class VectorWriter : public PageWriter {
   }
 
   PageGeometry geometry_;
-  SafeOutputFile& file_;
+  BufferedOutput output_;
   bool postscript_;
   SurfaceHandle page_;      // the open page's recording
   SurfaceHandle document_;  // made when the first page is written

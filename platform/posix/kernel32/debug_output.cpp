@@ -1,17 +1,8 @@
 #include "platform/posix/kernel32/debug_output.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/posix/base/machine.h"
 
 namespace plat::posix {
-
-bool DebugOutputWanted() {
-  static const bool wanted = [] {
-    const char* value = std::getenv("MAKECOVER_DEBUG");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-  }();
-  return wanted;
-}
 
 void WriteDebugString(LPCSTR text, std::FILE* out) {
   if (out == nullptr || text == nullptr) return;
@@ -20,7 +11,7 @@ void WriteDebugString(LPCSTR text, std::FILE* out) {
 }
 
 void OutputDebugStringA(LPCSTR text) {
-  WriteDebugString(text, DebugOutputWanted() ? stderr : nullptr);
+  WriteDebugString(text, CurrentMachine().debug_output_to_stderr ? stderr : nullptr);
 }
 
 }  // namespace plat::posix

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "tests/support/run_program.h"
@@ -85,8 +86,8 @@ TEST(PageWriterTest, AJobCutShortByTheFileSizeLimitIsNeverCommitted) {
     bool colour;
     // cairo's PostScript surface keeps its pages until the document is finished.
     bool page_reports_it;
-    // libtiff writes through a descriptor of its own, and cairo's vector surfaces write the
-    // rest of their document as they finish: only the writer sees those failures.
+    // A fax TIFF goes to the file page by page past the job file's own writes, and cairo's
+    // vector surfaces write the rest of their document as they finish: the writer sees those.
     bool finish_reports_it;
   } kCases[] = {
       {"tiff-g4", PageFormat::kTiffG4, false, true, true},
@@ -178,3 +179,75 @@ TEST(PageWriterTest, TheRecordsWriterWritesEachRecordAsALineAndALostOneFailsTheJ
               "{\"docName\":\"caf\xEF\xBF\xBD\",\"op\":\"StartDoc\"}\n{\"op\":\"EndPage\"}\n");
   }
 }
+
+namespace {
+
+// This process's write calls so far (syscw of /proc/self/io); -1 when it cannot be read.
+long long WriteCalls() {
+  std::istringstream io(mctest::ReadWholeFile("/proc/self/io"));
+  for (std::string name; io >> name;) {
+    long long value = 0;
+    io >> value;
+    if (name == "syscw:") return value;
+  }
+  return -1;
+}
+
+// A page's file is written in few writes: a fax TIFF page in one, a pdf or ps page a buffer of
+// 64 KiB at a time, however many pieces cairo hands out (its PostScript surface also writes its
+// pages to a temporary file of its own through stdio, 4 KiB a write: fewer than 64 in all).
+TEST(PageWriterTest, AOnePageJobReachesItsFileInAFewWrites) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer makes write calls of its own";
+#endif
+  if (WriteCalls() < 0) GTEST_SKIP() << "/proc/self/io cannot be read";
+  const struct {
+    const char* what;
+    PageFormat format;
+    bool one_write;
+  } kCases[] = {
+      {"tiff-g4", PageFormat::kTiffG4, true},
+      {"tiff-g3", PageFormat::kTiffG3, true},
+      {"pdf", PageFormat::kPdf, false},
+      {"ps", PageFormat::kPs, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    mctest::TempRoot root;
+    const fs::path target = root / "job";
+    std::unique_ptr<plat::posix::SafeOutputFile> file =
+        plat::posix::SafeOutputFile::Create(target.string());
+    ASSERT_NE(file, nullptr);
+    plat::posix::PrinterInfo printer;
+    printer.format = c.format;
+    const plat::posix::PageGeometry geometry{1653, 2338, 200, 200, 1};
+    plat::posix::PageSurfaces surfaces;
+    std::unique_ptr<plat::posix::PageWriter> writer =
+        plat::posix::MakePageWriter(printer, geometry, *file, surfaces);
+    const long long before = WriteCalls();
+    cairo_surface_t* page = writer->BeginPage();
+    ASSERT_NE(page, nullptr);
+    // Thousands of small shapes: a PostScript document of them is cairo's many pieces.
+    cairo_t* cr = cairo_create(page);
+    for (int k = 0; k < 3000; ++k) {
+      cairo_rectangle(cr, 20 + (k * 37) % 1600, 20 + (k * 53) % 2300, 3 + k % 7, 2 + k % 5);
+      cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    ASSERT_TRUE(writer->EndPage());
+    ASSERT_TRUE(writer->Finish());
+    writer.reset();
+    const long long writes = WriteCalls() - before;
+    ASSERT_TRUE(file->Commit());
+    const auto size = static_cast<long long>(fs::file_size(target));
+    EXPECT_GT(size, 5'000);
+    if (c.one_write) {
+      EXPECT_EQ(writes, 1);
+    } else {
+      EXPECT_GE(writes, 1);
+      EXPECT_LT(writes, 64) << size << " bytes";
+    }
+  }
+}
+
+}  // namespace
