@@ -50,7 +50,8 @@ cleanup() {
   for lock in "$work"/locks/LCK..*; do
     [[ -f $lock ]] || continue
     holder=$(tr -dc 0-9 <"$lock")
-    if [[ -n $holder ]] && tr '\0' ' ' <"/proc/$holder/cmdline" 2>/dev/null | grep -qF "$work"; then
+    if [[ -n $holder && -r /proc/$holder/cmdline ]] &&
+      tr '\0' ' ' <"/proc/$holder/cmdline" | grep -qF "$work"; then
       kill "$holder" 2>/dev/null || true
     fi
   done
