@@ -73,46 +73,17 @@ trap 'exit 1' INT TERM HUP
 # shellcheck source=tests/hylafax/iaxmodem_pair.sh
 source tests/hylafax/iaxmodem_pair.sh
 
-# Their logs: a listener on /dev/log (there is no syslog daemon here).
-if [[ ! -e /dev/log ]]; then
-  python3 - "$work/syslog" <<'LISTENER' &
-import os, socket, sys
-s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
-s.bind("/dev/log")
-os.chmod("/dev/log", 0o666)  # the daemons log as uucp
-with open(sys.argv[1], "ab", buffering=0) as log:
-    while True:
-        log.write(s.recv(65536) + b"\n")
-LISTENER
-  pids+=($!)
-  log_socket_made=1
-  wait_for 50 test -S /dev/log || fail "no log listener"
-fi
+# shellcheck source=tests/hylafax/hylafax_spool.sh
+source tests/hylafax/hylafax_spool.sh
+start_log_listener
 
 start_iaxmodem_pair
 
-# The spools: HylaFAX's scripts and configuration, its queues, owned by uucp (tmp/ 1777), and
-# each modem's configuration from HylaFAX's iaxmodem prototype.
-make_spool() { # name, the modem's device
+# The spools (hylafax_spool.sh) with HylaFAX's own transmitter, and each modem's configuration
+# from HylaFAX's iaxmodem prototype.
+make_modem_spool() { # name, the modem's device, its number
   local spool=$work/$1
-  mkdir -p "$spool"
-  cp -a /var/spool/hylafax/bin "$spool/bin"
-  cp -a /etc/hylafax "$spool/etc"
-  for d in sendq doneq docq tmp log status info recvq archive pollq client dev config; do
-    mkdir -p "$spool/$d"
-  done
-  chmod 1777 "$spool/tmp"
-  cat >"$spool/etc/config" <<CONFIG
-CountryCode: 1
-AreaCode: 555
-LongDistancePrefix: 1
-InternationalPrefix: 011
-DialStringRules: etc/dialrules
-SendFaxCmd: $faxsend
-LogFacility: daemon
-ServerTracing: 0xfffff
-CONFIG
-  printf 'localhost\n127.0.0.1\n' >"$spool/etc/hosts.hfaxd"
+  make_spool "$spool" "$faxsend"
   local devid
   devid=$(tr / _ <<<"$2")
   {
@@ -136,13 +107,12 @@ FaxRcvdCmd: /bin/true
 GettyArgs: ""
 CONFIG
   } >"$spool/etc/config.$devid"
-  chown -R uucp:uucp "$spool"
-  chmod 600 "$spool/etc/hosts.hfaxd"
+  chown uucp:uucp "$spool/etc/config.$devid"
 }
 mkdir -p "$work/locks"
 chmod 1777 "$work/locks"
-make_spool A "$work/ttyA" 1001
-make_spool B "$work/ttyB" 1002
+make_modem_spool A "$work/ttyA" 1001
+make_modem_spool B "$work/ttyB" 1002
 
 http_port=$(free_port tcp)
 faxq -D -q "$work/A" &
