@@ -109,6 +109,8 @@ spool_job() { # label, rows, lines per inch, faxspool's options...
   out=$("$work/faxspool" -C "$program --mgetty -m $work/memo" -D "Bob Receiver" \
     -F "Alice Sender" -h - "$@" 0301234567 2>&1 </dev/null) || fail "$label: faxspool failed: $out"
   ! grep -q "cover page failed" <<<"$out" || fail "$label: faxspool made no cover: $out"
+  # faxspool's date text is its own `date +%D`: today's, unless the day changed meanwhile.
+  [[ $(date +%D) == "$today" ]] || today=""
   after=$(ls "$spool" | wc -l)
   [[ $after == $((before + 1)) ]] || fail "$label: faxspool queued no job: $out"
   local job
