@@ -16,11 +16,26 @@
 //    bytes, and one key hashes alike whatever code page spells it.
 // A path that is no text in the system code page is hashed as its bytes, ASCII letters
 // upper-cased.
+//
+// The name can be worked out by anyone, and a Global\ name can be made by any user first. So
+// the lock is made with a descriptor that is the user's alone (owner the user, a protected DACL
+// that allows the user and nobody else), and a lock of that name that already exists is used
+// only when its descriptor is such a one: owner the user and every entry of its DACL for the
+// user. Only the user (or an administrator) can make such a lock. One that another made first
+// guards nothing of this user's: the run goes on without the lock, as when none can be had, and
+// the registry byte alone decides (a run under way still keeps it out; a byte left at 1 by a
+// dead run then keeps runs out until the one who holds the name lets it go).
+//
+// Without the user's identifier the lock is the session's Local\ name with the default
+// descriptor: only processes of this session (the user's own logon, services, administrators)
+// can make it first.
 #ifndef MAKECOVER_APP_GUARD_LOCK_NAME_H_
 #define MAKECOVER_APP_GUARD_LOCK_NAME_H_
 
 #include <cstdint>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace mc {
 
@@ -28,6 +43,10 @@ namespace mc {
 std::string FoldedKeyPath(const char* key_path);
 
 std::string GuardLockName(const char* key_path);
+
+// The run guard's lock for `key_path` (CreateMutexA, not owned), see above; null when it cannot
+// be had or is not the user's alone.
+plat::HANDLE CreateGuardLock(const char* key_path);
 
 }  // namespace mc
 

@@ -7,7 +7,7 @@ namespace mc {
 RunGuard::~RunGuard() { Release(); }
 
 bool RunGuard::Take() {
-  lock_ = plat::CreateMutexA(nullptr, plat::FALSE, GuardLockName(program_key_).c_str());
+  lock_ = CreateGuardLock(program_key_);
   if (lock_ != nullptr) {
     const plat::DWORD wait = plat::WaitForSingleObject(lock_, 0);
     if (wait == plat::WAIT_TIMEOUT) {

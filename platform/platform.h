@@ -163,6 +163,17 @@ constexpr DWORD WAIT_TIMEOUT = 0x00000102;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 constexpr DWORD INFINITE = 0xFFFFFFFFu;
 
+// ---- Security of kernel objects (the run guard's lock) ---------------------------------------
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  void* lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+constexpr DWORD SDDL_REVISION_1 = 1;
+constexpr int SE_KERNEL_OBJECT = 6;  // SE_OBJECT_TYPE
+constexpr DWORD OWNER_SECURITY_INFORMATION = 0x00000001;
+constexpr DWORD DACL_SECURITY_INFORMATION = 0x00000004;
+
 // ---- Printer settings ------------------------------------------------------------------------
 constexpr DWORD DM_OUT_BUFFER = 2;
 constexpr DWORD DM_IN_PROMPT = 4;

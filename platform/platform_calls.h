@@ -75,6 +75,19 @@
   X(DWORD, WaitForSingleObject, (HANDLE object, DWORD milliseconds), (object, milliseconds),     \
     WAIT_FAILED)                                                                                 \
   X(BOOL, ReleaseMutex, (HANDLE mutex), (mutex), FALSE)                                          \
+  /* Security descriptors (the run guard's lock is the user's alone) */                          \
+  X(BOOL, ConvertStringSecurityDescriptorToSecurityDescriptorA,                                  \
+    (LPCSTR string_descriptor, DWORD revision, void** descriptor, DWORD* size),                  \
+    (string_descriptor, revision, descriptor, size), FALSE)                                      \
+  X(DWORD, GetSecurityInfo,                                                                      \
+    (HANDLE handle, int object_type, DWORD information, void** owner, void** group,              \
+     void** dacl, void** sacl, void** descriptor),                                               \
+    (handle, object_type, information, owner, group, dacl, sacl, descriptor),                    \
+    ERROR_NOT_ENOUGH_MEMORY)                                                                     \
+  X(BOOL, ConvertSecurityDescriptorToStringSecurityDescriptorA,                                  \
+    (void* descriptor, DWORD revision, DWORD information, LPSTR* string_descriptor,              \
+     DWORD* length),                                                                             \
+    (descriptor, revision, information, string_descriptor, length), FALSE)                       \
   /* The process's user (the run guard's lock is one per user) */                                \
   X(HANDLE, GetCurrentProcess, (), (), nullptr)                                                  \
   X(BOOL, OpenProcessToken, (HANDLE process, DWORD desired_access, HANDLE* token),               \

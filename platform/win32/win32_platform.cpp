@@ -12,6 +12,7 @@
 
 #include "platform/win32/windows_headers.h"
 
+#include <aclapi.h>
 #include <sddl.h>
 #include <shlobj.h>
 #include <winspool.h>
@@ -76,6 +77,12 @@ static_assert(offsetof(plat::POINT, y) == offsetof(::POINT, y));
 static_assert(sizeof(plat::BITMAP) == sizeof(::BITMAP));
 static_assert(offsetof(plat::BITMAP, bmBitsPixel) == offsetof(::BITMAP, bmBitsPixel));
 static_assert(offsetof(plat::BITMAP, bmBits) == offsetof(::BITMAP, bmBits));
+
+static_assert(sizeof(plat::SECURITY_ATTRIBUTES) == sizeof(::SECURITY_ATTRIBUTES));
+static_assert(offsetof(plat::SECURITY_ATTRIBUTES, lpSecurityDescriptor) ==
+              offsetof(::SECURITY_ATTRIBUTES, lpSecurityDescriptor));
+static_assert(offsetof(plat::SECURITY_ATTRIBUTES, bInheritHandle) ==
+              offsetof(::SECURITY_ATTRIBUTES, bInheritHandle));
 
 static_assert(sizeof(plat::SYSTEMTIME) == sizeof(::SYSTEMTIME));
 static_assert(offsetof(plat::SYSTEMTIME, wMilliseconds) == offsetof(::SYSTEMTIME, wMilliseconds));

@@ -3,6 +3,9 @@
 #include "app/run_guard.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "store/registry_values.h"
 #include "tests/support/temp_root.h"
@@ -101,6 +104,68 @@ TEST(RunGuard, AGuardThatCannotBeSetIsNotTakenAndItsLockIsGivenUp) {
   RunGuard next(kFax1Key);  // taken while the refused one still lives: it kept no lock
   EXPECT_TRUE(next.Take());
   EXPECT_EQ(GuardByte(), 1);
+}
+
+// A lock of the guard's name that exists already: used only when it is the user's alone (owner
+// the user, every entry of its DACL for the user), as one that another run of this user made; one
+// that someone else made first (a null DACL, another owner, an entry for someone else) does not
+// keep the user's run out. The lock the run makes asks for a descriptor that is the user's alone.
+TEST(RunGuard, AnExistingLockCountsOnlyWhenItIsTheUsersAlone) {
+  const std::string sid = "S-1-22-1-" + std::to_string(::getuid());
+  const std::string ours = "O:" + sid + "D:P(A;;GA;;;" + sid + ")";
+  struct Taken : plat::PlatformWrapper {
+    using PlatformWrapper::PlatformWrapper;
+    std::string descriptor;  // the existing lock's, as SDDL
+    std::string asked;       // what the run asked for its lock
+    plat::HANDLE lock = nullptr;
+    plat::HANDLE CreateMutexA(void* s, plat::BOOL o, plat::LPCSTR n) override {
+      const auto* attributes = static_cast<const plat::SECURITY_ATTRIBUTES*>(s);
+      asked = attributes != nullptr && attributes->lpSecurityDescriptor != nullptr
+                  ? static_cast<const char*>(attributes->lpSecurityDescriptor)  // the emulation's
+                  : "";
+      lock = PlatformWrapper::CreateMutexA(s, o, n);
+      plat::SetLastError(static_cast<plat::DWORD>(plat::ERROR_ALREADY_EXISTS));
+      return lock;
+    }
+    plat::DWORD WaitForSingleObject(plat::HANDLE h, plat::DWORD ms) override {
+      return h == lock ? plat::WAIT_TIMEOUT : PlatformWrapper::WaitForSingleObject(h, ms);
+    }
+    plat::BOOL ConvertSecurityDescriptorToStringSecurityDescriptorA(void*, plat::DWORD, plat::DWORD,
+                                                                    plat::LPSTR* text,
+                                                                    plat::DWORD* length) override {
+      return PlatformWrapper::ConvertStringSecurityDescriptorToSecurityDescriptorA(
+          descriptor.c_str(), plat::SDDL_REVISION_1, reinterpret_cast<void**>(text), length);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::string descriptor;
+    bool taken;  // the run goes on
+  };
+  const Case cases[] = {
+      {"the user's own, held by a run under way", ours, false},
+      {"the user's own, as Windows gives it back", "O:" + sid + "D:P(A;;0x1f0001;;;" + sid + ")",
+       false},
+      {"a null DACL", "O:" + sid + "D:NO_ACCESS_CONTROL", true},
+      {"an empty DACL", "O:" + sid + "D:P", true},
+      {"another owner", "O:S-1-5-21-1-2-3-1001D:P(A;;GA;;;" + sid + ")", true},
+      {"an owner the user's identifier begins", "O:" + sid + "0D:P(A;;GA;;;" + sid + "0)", true},
+      {"an entry for everyone", "O:" + sid + "D:(A;;GA;;;" + sid + ")(A;;GA;;;WD)", true},
+      {"no DACL asked back", "O:" + sid, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mctest::TempRoot root;
+    const std::uint8_t free_byte = 0;
+    ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, kFax1Key, kDoingCP, &free_byte, 1));
+    Taken taken(plat::DefaultPlatform());
+    taken.descriptor = c.descriptor;
+    plat::ScopedPlatform scoped(taken);
+    RunGuard guard(kFax1Key);
+    EXPECT_EQ(guard.Take(), c.taken);
+    EXPECT_EQ(taken.asked, ours);
+    EXPECT_EQ(GuardByte(), c.taken ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -107,6 +107,88 @@ TEST(HylafaxPageSize, LooksUpTheFileAsHylafaxDoes) {
   EXPECT_EQ(mc::tools::FindHylafaxPageSize(sizes, "roll")->paper_code, plat::DMPAPER_USER);
 }
 
+// A name holds a query anywhere in it, letter case ignored, also where a partial match overlaps
+// the real one; the abbreviation must equal it; the first entry that matches wins.
+TEST(HylafaxPageSize, ANameHoldsTheQueryAnywhereLetterCaseIgnored) {
+  struct Case {
+    const char* name;
+    const char* abbreviation;
+    const char* query;
+    bool found;
+  };
+  const Case cases[] = {
+      {"Fax Roll", "ROLL", "fax roll", true},    // the whole name
+      {"Fax Roll", "ROLL", "X R", true},         // inside, across the blank
+      {"Fax Roll", "ROLL", "oll", true},         // at the end
+      {"Fax Roll", "ROLL", "Fax Rolls", false},  // longer than the name
+      {"aaab", "X", "aab", true},                // a partial match restarts one letter on
+      {"abcabcabd", "X", "ABCABD", true},        // ... and overlaps the match
+      {"abcabcab", "X", "abcabd", false},
+      {"ababac", "X", "abac", true},
+      {"aabaabaaa", "X", "aabaaa", true},
+      {"ISO A4", "A4", "a", true},
+      {"ISO A4", "A4", "a4 ", false},
+      {"Metric", "A4", "a4", true},              // by the abbreviation
+      {"Metric", "A4x", "a4", false},            // an abbreviation only holding it is none
+      {"K\xC3\xA4se", "X", "K\xC3\xA4", true},   // other bytes compared as they are
+      {"K\xC3\xA4se", "X", "k\xC3\x84", false},  // ... without folding their case
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.query);
+    const std::vector<mc::tools::HylafaxPageSize> sizes = {
+        {"Other", "OTHER", plat::DMPAPER_USER, 1000, 1000},
+        {c.name, c.abbreviation, plat::DMPAPER_USER, 2000, 3000},
+        {"Also " + std::string(c.name), c.abbreviation, plat::DMPAPER_USER, 4000, 5000},
+    };
+    const mc::tools::HylafaxPageSize* size = mc::tools::FindHylafaxPageSize(sizes, c.query);
+    if (!c.found) {
+      EXPECT_EQ(size, nullptr);
+      continue;
+    }
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->width, 2000);  // the first that matches
+  }
+
+  // Every name of up to six letters of "abA" against every query of up to four, held to a plain
+  // search of every position.
+  const auto lower = [](char ch) { return ch == 'A' ? 'a' : ch; };
+  std::vector<std::string> words = {""};
+  for (std::size_t begin = 0, length = 0; length < 6; ++length) {
+    const std::size_t end = words.size();
+    for (std::size_t i = begin; i < end; ++i) {
+      for (char ch : {'a', 'b', 'A'}) words.push_back(words[i] + ch);
+    }
+    begin = end;
+  }
+  std::size_t found = 0;
+  for (const std::string& name : words) {
+    const std::vector<mc::tools::HylafaxPageSize> sizes = {
+        {name, "-", plat::DMPAPER_USER, 2000, 3000}};
+    for (const std::string& query : words) {
+      if (query.empty() || query.size() > 4) continue;
+      bool expected = false;
+      for (std::size_t at = 0; at + query.size() <= name.size() && !expected; ++at) {
+        expected = true;
+        for (std::size_t i = 0; i < query.size(); ++i) {
+          expected = expected && lower(name[at + i]) == lower(query[i]);
+        }
+      }
+      found += expected ? 1 : 0;
+      ASSERT_EQ(mc::tools::FindHylafaxPageSize(sizes, query) != nullptr, expected)
+          << '"' << name << "\" / \"" << query << '"';
+    }
+  }
+  EXPECT_GT(found, 0u);
+
+  // Long names and queries that nearly match everywhere: a name of 250 000 letters against a
+  // query of 100 000 that differs only in its last letter, and one that matches at the very end.
+  const std::string name = std::string(250'000, 'a') + "b";
+  const std::vector<mc::tools::HylafaxPageSize> sizes = {
+      {name, "-", plat::DMPAPER_USER, 2000, 3000}};
+  EXPECT_EQ(mc::tools::FindHylafaxPageSize(sizes, std::string(100'000, 'A') + "c"), nullptr);
+  EXPECT_NE(mc::tools::FindHylafaxPageSize(sizes, std::string(100'000, 'A') + "B"), nullptr);
+}
+
 TEST(HylafaxPageSize, BuiltInTableAndItsDefaultFromTheLocale) {
   for (const char* paper : {"a4", "na-let"}) {
     const auto sizes = mc::tools::BuiltInPageSizes(paper);

@@ -228,6 +228,16 @@ fresh "debug output of runs that print nothing"
 [ "$(debug_line "Fax1!$driver_a")" = "makecover: no job settings file for the printer: nothing printed" ] ||
   fail "a missing job file's debug output is '$(debug_line "Fax1!$driver_a")'"
 
+# Another user can work the lock's name out and make it first: made beforehand with a null DACL
+# and held, it is not the user's lock, and the run prints as if there were none.
+fresh "lock name made first by someone else"
+python3 "$here/write_job.py" "$appdata" Fax1 --receivers 1
+# shellcheck disable=SC2086
+(cd "$bin" && wine hold.exe squat Fax1 makecover.exe Fax1!$driver_a)
+rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+check_printed 1
+
 # The lock is named after the key as the registry folds it (letters above ASCII too, in the
 # system code page) and after the user, not the session: a run held under another spelling of the
 # printer's key is a run under way for this one.

@@ -2,6 +2,8 @@
 //
 //   hold.exe guard PRINTER COMMAND_LINE...   the run-guard lock of a printer's key, as a run
 //                                            under way holds it
+//   hold.exe squat PRINTER COMMAND_LINE...   the lock's name, made first and held with a null
+//                                            DACL, as another user could make it
 //   hold.exe file PATH COMMAND_LINE...       a file opened without sharing, as the driver's
 //                                            components hold a data file while they write it
 //   hold.exe name PRINTER                    prints the name of the printer's run-guard lock
@@ -18,13 +20,32 @@
 
 namespace {
 
-// The printer's run-guard mutex, taken.
+// The printer's run-guard mutex, taken as the program takes it.
 HANDLE HoldGuard(const char* printer) {
   const std::string key = std::string("SoftWare\\ORVEL\\") + printer;
+  HANDLE lock = mc::CreateGuardLock(key.c_str());
+  if (lock == nullptr || ::WaitForSingleObject(lock, 0) != WAIT_OBJECT_0) {
+    std::fprintf(stderr, "hold: cannot take %s\n", mc::GuardLockName(key.c_str()).c_str());
+    if (lock != nullptr) ::CloseHandle(lock);
+    return nullptr;
+  }
+  return lock;
+}
+
+// The lock's name made first, owned, with a null DACL (anyone may open it).
+HANDLE SquatGuard(const char* printer) {
+  const std::string key = std::string("SoftWare\\ORVEL\\") + printer;
   const std::string lock_name = mc::GuardLockName(key.c_str());
-  HANDLE lock = ::CreateMutexA(nullptr, TRUE, lock_name.c_str());
+  SECURITY_DESCRIPTOR descriptor;
+  if (!::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+      !::SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE)) {
+    std::fprintf(stderr, "hold: no null DACL (error %lu)\n", ::GetLastError());
+    return nullptr;
+  }
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+  HANDLE lock = ::CreateMutexA(&attributes, TRUE, lock_name.c_str());
   if (lock == nullptr || ::GetLastError() == ERROR_ALREADY_EXISTS) {
-    std::fprintf(stderr, "hold: cannot take %s\n", lock_name.c_str());
+    std::fprintf(stderr, "hold: cannot make %s first\n", lock_name.c_str());
     if (lock != nullptr) ::CloseHandle(lock);
     return nullptr;
   }
@@ -52,17 +73,19 @@ int main(int argc, char** argv) {
   }
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: hold guard PRINTER COMMAND_LINE... | hold file PATH COMMAND_LINE... | "
-                 "hold name PRINTER\n");
+                 "usage: hold guard|squat PRINTER COMMAND_LINE... | "
+                 "hold file PATH COMMAND_LINE... | hold name PRINTER\n");
     return 100;
   }
   const std::string what = argv[1];
-  const bool guard = what == "guard";
+  const bool guard = what == "guard" || what == "squat";
   if (!guard && what != "file") {
-    std::fprintf(stderr, "hold: say guard or file, not %s\n", argv[1]);
+    std::fprintf(stderr, "hold: say guard, squat or file, not %s\n", argv[1]);
     return 100;
   }
-  HANDLE held = guard ? HoldGuard(argv[2]) : HoldFile(argv[2]);
+  HANDLE held = what == "guard"   ? HoldGuard(argv[2])
+                : what == "squat" ? SquatGuard(argv[2])
+                                  : HoldFile(argv[2]);
   if (held == nullptr) return 100;
   std::string command;
   for (int i = 3; i < argc; ++i) command += std::string(i > 3 ? " " : "") + argv[i];

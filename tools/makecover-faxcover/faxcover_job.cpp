@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <new>
 #include <span>
 
 #include "platform/posix/kernel32/code_page.h"
@@ -52,14 +53,35 @@ std::optional<int> PositiveNumber(std::string_view text) {
   return value;
 }
 
+// A conversion between code pages that failed for lack of memory throws, as a failed allocation
+// does: it says nothing about the text. An unknown code page or a character that the other code
+// page does not have is the answer false.
+void ThrowIfOutOfMemory(plat::posix::ConversionFault fault) {
+  if (fault == plat::posix::ConversionFault::kNoMemory) throw std::bad_alloc();
+}
+
+bool FromCodePage(const std::string& raw, unsigned cp, std::string& utf8) {
+  plat::posix::ConversionFault fault{};
+  const bool done = plat::posix::CodePageToUtf8(raw, cp, utf8, &fault);
+  ThrowIfOutOfMemory(fault);
+  return done;
+}
+
+bool ToCodePage(std::string_view utf8, unsigned cp, std::string& narrow) {
+  plat::posix::ConversionFault fault{};
+  const bool done = plat::posix::Utf8ToCodePage(utf8, cp, narrow, &fault);
+  ThrowIfOutOfMemory(fault);
+  return done;
+}
+
 // An option's text as UTF-8: as it is when it is valid UTF-8, else read as ISO-8859-1 in its
 // Windows form (code page 1252), as older HylaFAX set-ups send it; a byte that code page leaves
 // undefined stays the ISO-8859-1 control character it is, which no page prints.
 std::string InputText(const std::string& raw) {
   std::string utf8;
-  if (plat::posix::CodePageToUtf8(raw, plat::posix::kUtf8CodePage, utf8)) return raw;
-  if (plat::posix::CodePageToUtf8(raw, 1252, utf8)) return utf8;
-  plat::posix::CodePageToUtf8(raw, 28591, utf8);
+  if (FromCodePage(raw, plat::posix::kUtf8CodePage, utf8)) return raw;
+  if (FromCodePage(raw, 1252, utf8)) return utf8;
+  FromCodePage(raw, 28591, utf8);
   return utf8;
 }
 
@@ -85,7 +107,7 @@ unsigned CommonCodePage(const std::vector<PageText>& texts) {
     bool holds = true;
     std::string narrow;
     for (const PageText& text : texts) {
-      if (!plat::posix::Utf8ToCodePage(text.utf8, cp, narrow)) {
+      if (!ToCodePage(text.utf8, cp, narrow)) {
         holds = false;
         break;
       }
@@ -100,15 +122,14 @@ std::string UnconvertibleText(const std::vector<PageText>& texts) {
   std::string narrow;
   for (const PageText& text : texts) {
     bool any = false;
-    for (const unsigned cp : kCodePages)
-      any = any || plat::posix::Utf8ToCodePage(text.utf8, cp, narrow);
+    for (const unsigned cp : kCodePages) any = any || ToCodePage(text.utf8, cp, narrow);
     if (!any) return text.what;
   }
   return "the texts together";
 }
 
 bool Narrow(const PageText& text, unsigned cp, std::string& out, std::string& error) {
-  if (plat::posix::Utf8ToCodePage(text.utf8, cp, out) && out.find('\0') == std::string::npos) {
+  if (ToCodePage(text.utf8, cp, out) && out.find('\0') == std::string::npos) {
     return true;
   }
   error = text.what + ": the text holds a character that cannot be printed";
@@ -198,9 +219,11 @@ std::vector<std::string> CommentLines(const std::string& comments, int max_lengt
   return lines;
 }
 
-bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
-                     std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,
-                     FaxcoverJob& job, std::string& error) {
+namespace {
+
+bool MakeJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
+             std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,
+             FaxcoverJob& job, std::string& error) {
   if (!options.to_fax || options.to_fax->empty()) {
     error = "no fax number of the receiver (-n)";
     return false;
@@ -362,6 +385,20 @@ bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& set
   fields.y_resolution = kFaxcoverYResolution;
   fields.paper_size = paper->paper_code;
   return true;
+}
+
+}  // namespace
+
+bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
+                     std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,
+                     FaxcoverJob& job, std::string& error) {
+  try {
+    return MakeJob(options, settings, page_sizes, now, job, error);
+  } catch (const std::bad_alloc&) {
+    job = FaxcoverJob{};
+    error = std::string(kOutOfMemory);
+    return false;
+  }
 }
 
 }  // namespace mc::tools

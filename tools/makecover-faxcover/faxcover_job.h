@@ -26,6 +26,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -51,9 +52,13 @@ struct FaxcoverJob {
   std::optional<std::string> logo_file;
 };
 
+// The reason MakeFaxcoverJob gives when memory ran out (a conversion to a code page among the
+// work), which says nothing about the input.
+inline constexpr std::string_view kOutOfMemory = "out of memory";
+
 // The job; false, with a one-line reason in `error`, for a value that is missing, malformed or
-// does not fit its field or any of the code pages. -s (else "default") is looked up in
-// `page_sizes`; `now` is the local time for -D.
+// does not fit its field or any of the code pages, or with kOutOfMemory. -s (else "default") is
+// looked up in `page_sizes`; `now` is the local time for -D.
 bool MakeFaxcoverJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
                      std::span<const HylafaxPageSize> page_sizes, const plat::SYSTEMTIME& now,
                      FaxcoverJob& job, std::string& error);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
+#include <vector>
 
 #include "base/paper_sizes.h"
 #include "platform/platform.h"
@@ -108,13 +109,39 @@ bool ParseEntry(std::string_view line, HylafaxPageSize& size) {
   return true;
 }
 
-bool Holds(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
-    if (plat::posix::EqualsIgnoringCase(text.substr(at, part.size()), part)) return true;
+// A text to look for inside others, ASCII letter case ignored, in time linear in the sizes of
+// both (Knuth-Morris-Pratt on the lowered bytes): names and queries come from outside and may be
+// long. Its table is made once, for every name looked at.
+class CaseFreePart {
+ public:
+  explicit CaseFreePart(std::string_view part) : part_(part), border_(part.size(), 0) {
+    for (std::size_t i = 1, k = 0; i < part_.size(); ++i) {
+      while (k > 0 && !Same(part_[i], part_[k])) k = border_[k - 1];
+      if (Same(part_[i], part_[k])) ++k;
+      border_[i] = k;
+    }
   }
-  return false;
-}
+
+  bool In(std::string_view text) const {
+    if (part_.empty()) return true;
+    if (part_.size() > text.size()) return false;
+    for (std::size_t i = 0, k = 0; i < text.size(); ++i) {
+      while (k > 0 && !Same(text[i], part_[k])) k = border_[k - 1];
+      if (Same(text[i], part_[k])) ++k;
+      if (k == part_.size()) return true;
+    }
+    return false;
+  }
+
+ private:
+  static bool Same(char a, char b) {
+    return plat::posix::AsciiLower(a) == plat::posix::AsciiLower(b);
+  }
+
+  std::string_view part_;
+  // border_[i]: the length of the longest proper prefix of part_[0..i] that is also its suffix.
+  std::vector<std::size_t> border_;
+};
 
 }  // namespace
 
@@ -164,8 +191,9 @@ std::string_view LocalePaperAbbreviation() {
 const HylafaxPageSize* FindHylafaxPageSize(std::span<const HylafaxPageSize> sizes,
                                            std::string_view query) {
   if (query.empty()) return nullptr;
+  const CaseFreePart part(query);
   for (const HylafaxPageSize& size : sizes) {
-    if (plat::posix::EqualsIgnoringCase(size.abbreviation, query) || Holds(size.name, query)) {
+    if (plat::posix::EqualsIgnoringCase(size.abbreviation, query) || part.In(size.name)) {
       return &size;
     }
   }

@@ -211,7 +211,7 @@ Refusal Run(std::string_view program, std::span<const std::string_view> args) {
   if (!mc::tools::LoadPageSizes(hylafax, page_sizes, error)) return {kExitBadInput, error};
   mc::tools::FaxcoverJob job;
   if (!mc::tools::MakeFaxcoverJob(options, settings, page_sizes, LocalTime(), job, error)) {
-    return {kExitBadInput, error};
+    return {error == mc::tools::kOutOfMemory ? kExitFailed : kExitBadInput, error};
   }
   if (const auto y_resolution = mc::tools::FaxYResolution(options.resolution, format, error)) {
     job.settings.y_resolution = *y_resolution;

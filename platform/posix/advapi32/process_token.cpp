@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/posix/base/kernel_object.h"
 #include "platform/posix/base/last_error.h"
@@ -122,6 +123,81 @@ BOOL ConvertSidToStringSidA(void* sid, LPSTR* string_sid) {
 void* LocalFree(void* memory) {
   std::free(memory);
   return nullptr;
+}
+
+namespace {
+
+// `text` in memory that LocalFree gives back; null when there is none.
+char* LocalCopy(std::string_view text) {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
+
+// "S-1-22-1-<uid>" of the process's user.
+std::string UserSidText() {
+  std::uint8_t sid[kUserSidSize];
+  WriteUserSid(static_cast<std::uint32_t>(::getuid()), sid);
+  char* text = nullptr;
+  if (!ConvertSidToStringSidA(sid, &text)) return {};
+  std::string out(text);
+  LocalFree(text);
+  return out;
+}
+
+}  // namespace
+
+BOOL ConvertStringSecurityDescriptorToSecurityDescriptorA(LPCSTR string_descriptor, DWORD revision,
+                                                          void** descriptor, DWORD* size) {
+  if (string_descriptor == nullptr || descriptor == nullptr || revision != SDDL_REVISION_1) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  char* copy = LocalCopy(string_descriptor);
+  if (copy == nullptr) {
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  *descriptor = copy;
+  if (size != nullptr) *size = static_cast<DWORD>(std::strlen(copy) + 1);
+  SetError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+DWORD GetSecurityInfo(HANDLE handle, int object_type, DWORD /*information*/, void** owner,
+                      void** group, void** dacl, void** sacl, void** descriptor) {
+  if (object_type != SE_KERNEL_OBJECT || descriptor == nullptr) {
+    return static_cast<DWORD>(ERROR_INVALID_PARAMETER);
+  }
+  if (ObjectAs<KernelObject>(handle) == nullptr) return static_cast<DWORD>(ERROR_INVALID_HANDLE);
+  for (void** unset : {owner, group, dacl, sacl}) {
+    if (unset != nullptr) *unset = nullptr;
+  }
+  const std::string sid = UserSidText();
+  char* text = sid.empty() ? nullptr : LocalCopy("O:" + sid + "D:P(A;;GA;;;" + sid + ")");
+  if (text == nullptr) return static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY);
+  *descriptor = text;
+  return static_cast<DWORD>(ERROR_SUCCESS);
+}
+
+BOOL ConvertSecurityDescriptorToStringSecurityDescriptorA(void* descriptor, DWORD revision,
+                                                          DWORD /*information*/,
+                                                          LPSTR* string_descriptor, DWORD* length) {
+  if (descriptor == nullptr || string_descriptor == nullptr || revision != SDDL_REVISION_1) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  char* copy = LocalCopy(static_cast<const char*>(descriptor));
+  if (copy == nullptr) {
+    SetError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  *string_descriptor = copy;
+  if (length != nullptr) *length = static_cast<DWORD>(std::strlen(copy) + 1);
+  SetError(ERROR_SUCCESS);
+  return TRUE;
 }
 
 }  // namespace plat::posix

@@ -31,8 +31,31 @@ BOOL GetTokenInformation(HANDLE token, int information_class, void* information,
 // ERROR_INVALID_PARAMETER for a null identifier or one whose revision is not 1.
 BOOL ConvertSidToStringSidA(void* sid, LPSTR* string_sid);
 
-// Frees what ConvertSidToStringSidA gave; null in, null out. Returns null (success).
+// Frees what ConvertSidToStringSidA and the descriptor calls below gave; null in, null out.
+// Returns null (success).
 void* LocalFree(void* memory);
+
+// Security descriptors, as far as the run guard's lock needs them. The emulation's named mutex
+// is a lock file in the user's own root folder (0700), which no other user can reach or make:
+// its descriptor is always the user's alone. A descriptor is kept as its SDDL text.
+//
+// The descriptor of `string_descriptor` (revision SDDL_REVISION_1 only), in memory that
+// LocalFree gives back; *size, when asked, is its size. ERROR_INVALID_PARAMETER otherwise.
+BOOL ConvertStringSecurityDescriptorToSecurityDescriptorA(LPCSTR string_descriptor, DWORD revision,
+                                                          void** descriptor, DWORD* size);
+
+// The descriptor of a kernel object (SE_KERNEL_OBJECT only, else ERROR_INVALID_PARAMETER; a
+// handle that is none, ERROR_INVALID_HANDLE): owner the user, a protected DACL that allows the
+// user everything and nobody else anything, in *descriptor (LocalFree gives it back). The
+// owner, group and ACL pointers are not given (set to null where asked).
+DWORD GetSecurityInfo(HANDLE handle, int object_type, DWORD information, void** owner, void** group,
+                      void** dacl, void** sacl, void** descriptor);
+
+// The SDDL text of a descriptor (revision SDDL_REVISION_1 only), in memory that LocalFree gives
+// back; *length, when asked, is its length with the NUL.
+BOOL ConvertSecurityDescriptorToStringSecurityDescriptorA(void* descriptor, DWORD revision,
+                                                          DWORD information,
+                                                          LPSTR* string_descriptor, DWORD* length);
 
 }  // namespace plat::posix
 

@@ -16,6 +16,14 @@
 // when the page ends and when the document is finished, so a write that fails (a full disk, the
 // file-size limit) still fails the page or the job, and a job is never committed short.
 //
+// The document keeps what it was given as a snapshot of the page's recording, and the recording
+// what was painted on it as snapshots of its images. cairo copies a surface for its snapshots
+// when the surface is destroyed first, and crashes when such a copy fails for lack of memory. So
+// the played page lives until the document is gone (gdi32 keeps a page's images with the
+// recording, see stretch_blt.cpp), and the writer holds a reserve of memory from the first page
+// on that it gives back just before it destroys them, for the small copies cairo still makes as
+// each snapshot is let go.
+//
 // cairo clips a PostScript page to the bounding box of what it thinks was drawn, and its box
 // for text can sit above the descenders of the lowest line. The page is cleared to paper with a
 // white paint of the whole page, which makes the box, and so the clip, the whole page.
@@ -28,6 +36,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -109,27 +118,40 @@ bool PlayPage(cairo_surface_t* page, cairo_surface_t* document) {
   return ok;
 }
 
+// What the release of the surfaces needs at most, with room to spare.
+constexpr std::size_t kTeardownReserve = 1u << 20;
+
 class VectorWriter : public PageWriter {
  public:
   VectorWriter(const PageGeometry& geometry, SafeOutputFile& file, bool postscript)
       : geometry_(geometry), output_(file), postscript_(postscript) {}
 
+  // The document first, then the pages it was given, then their images; with the reserve given
+  // back first.
+  ~VectorWriter() override { Release(); }
+
   // A print job is one page.
   bool TakesAnotherPage(int pages) const override { return pages == 0; }
 
   cairo_surface_t* BeginPage() override {
+    if (reserve_ == nullptr) {
+      reserve_.reset(new (std::nothrow) char[kTeardownReserve]);
+      if (reserve_ == nullptr) return nullptr;
+    }
     const cairo_rectangle_t extents{0, 0, static_cast<double>(geometry_.width),
                                     static_cast<double>(geometry_.height)};
     page_ = KeepIfMade(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
     return page_.get();
   }
 
+  // A page that fails here is not written and stays until the writer goes, like one written.
   bool EndPage() override {
-    SurfaceHandle page = std::move(page_);
-    if (page == nullptr || !HasMemoryHeadroom()) return false;
+    if (page_ == nullptr) return false;
+    played_ = std::move(page_);
+    if (!HasMemoryHeadroom()) return false;
     if (document_ == nullptr && !MakeDocument()) return false;
     if (postscript_ && !ClearToPaper(document_.get())) return false;
-    if (!PlayPage(page.get(), document_.get())) return false;
+    if (!PlayPage(played_.get(), document_.get())) return false;
     cairo_surface_show_page(document_.get());
     // What cairo gave of the page is in the job file when the page ends.
     return cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS && output_.Flush();
@@ -140,11 +162,18 @@ class VectorWriter : public PageWriter {
     if (document_ == nullptr) return true;  // a job without pages leaves an empty file
     cairo_surface_finish(document_.get());
     const bool ok = cairo_surface_status(document_.get()) == CAIRO_STATUS_SUCCESS;
-    document_.reset();
+    Release();
     return output_.Flush() && ok;
   }
 
  private:
+  void Release() {
+    reserve_.reset();
+    document_.reset();
+    played_.reset();
+    page_.reset();
+  }
+
   bool MakeDocument() {
     const double width =
         MediaPoints(geometry_.paper_width_pt, geometry_.width, geometry_.dpi_x, postscript_);
@@ -170,8 +199,10 @@ class VectorWriter : public PageWriter {
   PageGeometry geometry_;
   BufferedOutput output_;
   bool postscript_;
-  SurfaceHandle page_;      // the open page's recording
-  SurfaceHandle document_;  // made when the first page is written
+  std::unique_ptr<char[]> reserve_;  // given back before the surfaces are released
+  SurfaceHandle page_;               // the open page's recording
+  SurfaceHandle played_;             // the page's recording once it is ended
+  SurfaceHandle document_;           // made when the first page is written
 };
 
 }  // namespace

@@ -14,13 +14,21 @@
 // worked out the same way into an image of their own, which is painted at their place one image
 // pixel to one device pixel, unsmoothed. cairo writes an image of black and white only with one
 // bit a pixel.
+//
+// The page's recording keeps what is painted on it as a snapshot of the image, which stays the
+// image itself until the image changes or is destroyed; an image destroyed before the recording
+// would have to be copied then, and when that copy fails for lack of memory, cairo crashes as it
+// destroys the recording. Each image painted is therefore kept with the surface it is painted on
+// and destroyed only after it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/faxdrv/cairo_handle.h"
 #include "platform/posix/gdi32/device_context.h"
 #include "platform/posix/gdi32/drawing_device.h"
 #include "platform/posix/gdi32/gdi_drawing.h"
@@ -121,6 +129,28 @@ void TrimToBitmap(AxisMap& map) {
   map.first_offset += static_cast<std::int64_t>(first);
 }
 
+// An image kept with the surface it is painted on (under its own key, so that a page keeps any
+// number of them), released when that surface is destroyed.
+struct KeptImage {
+  cairo_user_data_key_t key{};
+  SurfaceHandle image;
+};
+
+void ReleaseKeptImage(void* kept) { delete static_cast<KeptImage*>(kept); }
+
+// Gives `image` into the keeping of `target` until that is destroyed; false (and `image`
+// released) when cairo cannot take it.
+bool KeepWith(cairo_surface_t* target, SurfaceHandle image) {
+  auto kept = std::make_unique<KeptImage>();
+  kept->image = std::move(image);
+  if (cairo_surface_set_user_data(target, &kept->key, kept.get(), ReleaseKeptImage) !=
+      CAIRO_STATUS_SUCCESS) {
+    return false;
+  }
+  kept.release();  // now the target's
+  return true;
+}
+
 // Paints the destination pixels that `columns` and `rows` give on a vector page; false when the
 // image cannot be made or painted.
 bool PaintOnVectorPage(cairo_t* cr, const BitmapObject& bitmap, const AxisMap& columns,
@@ -128,16 +158,16 @@ bool PaintOnVectorPage(cairo_t* cr, const BitmapObject& bitmap, const AxisMap& c
   const int width = static_cast<int>(columns.runs.size());
   const int height = static_cast<int>(rows.runs.size());
   if (width == 0 || height == 0) return true;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return false;
-  }
+  SurfaceHandle made = KeepIfMade(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (made == nullptr) return false;
+  cairo_surface_t* const image = made.get();
   {
     SurfacePixels pixels(image, false);
     Copy(bitmap, columns, rows, Extent{-columns.first_offset, 0}, Extent{-rows.first_offset, 0},
          pixels);
   }
+  // Kept before it is painted: the recording's snapshot never outlives the image.
+  if (!KeepWith(cairo_get_target(cr), std::move(made))) return false;
   const double x = static_cast<double>(dx.first + columns.first_offset);
   const double y = static_cast<double>(dy.first + rows.first_offset);
   cairo_save(cr);
@@ -152,7 +182,6 @@ bool PaintOnVectorPage(cairo_t* cr, const BitmapObject& bitmap, const AxisMap& c
   cairo_rectangle(cr, x + kInset, y + kInset, width - 2 * kInset, height - 2 * kInset);
   cairo_fill(cr);
   cairo_restore(cr);
-  cairo_surface_destroy(image);
   return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }
 

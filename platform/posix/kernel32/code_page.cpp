@@ -8,6 +8,7 @@
 
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/machine.h"
+#include "platform/posix/base/memory_headroom.h"
 #include "platform/posix/base/root.h"
 #include "platform/posix/kernel32/profile_reader.h"
 
@@ -18,7 +19,7 @@ namespace {
 class Converter {
  public:
   Converter(const std::string& to, const std::string& from)
-      : cd_(::iconv_open(to.c_str(), from.c_str())) {}
+      : cd_(::iconv_open(to.c_str(), from.c_str())), open_error_(valid() ? 0 : errno) {}
   ~Converter() {
     if (valid()) ::iconv_close(cd_);
   }
@@ -26,6 +27,7 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  int open_error() const { return open_error_; }  // errno of a failed open
 
   // Converts all of `in`; false on any unconvertible, malformed or incomplete sequence.
   bool Convert(std::string_view in, std::string& out) {
@@ -53,13 +55,27 @@ class Converter {
 
  private:
   iconv_t cd_;
+  int open_error_;
 };
 
-bool Run(const std::string& to, const std::string& from, std::string_view in, std::string& out) {
+// More than iconv needs to load a converter module (the largest glibc ships maps a few hundred
+// kilobytes).
+constexpr std::size_t kConverterHeadroom = 1u << 20;
+
+bool Run(const std::string& to, const std::string& from, std::string_view in, std::string& out,
+         ConversionFault* fault) {
   Converter converter(to, from);
-  bool ok = converter.valid() && converter.Convert(in, out);
-  if (!ok) out.clear();
-  return ok;
+  ConversionFault why = ConversionFault::kNone;
+  if (!converter.valid()) {
+    why = converter.open_error() == ENOMEM || !HasMemoryHeadroom(kConverterHeadroom)
+              ? ConversionFault::kNoMemory
+              : ConversionFault::kNotStarted;
+  } else if (!converter.Convert(in, out)) {
+    why = ConversionFault::kNotHeld;
+  }
+  if (why != ConversionFault::kNone) out.clear();
+  if (fault != nullptr) *fault = why;
+  return why == ConversionFault::kNone;
 }
 
 }  // namespace
@@ -101,12 +117,12 @@ bool IsKnownCodePage(unsigned cp) {
   return Converter(charset, "UTF-8").valid() && Converter("UTF-8", charset).valid();
 }
 
-bool Utf8ToCodePage(std::string_view utf8, unsigned cp, std::string& out) {
-  return Run(CodePageCharset(cp), "UTF-8", utf8, out);
+bool Utf8ToCodePage(std::string_view utf8, unsigned cp, std::string& out, ConversionFault* fault) {
+  return Run(CodePageCharset(cp), "UTF-8", utf8, out, fault);
 }
 
-bool CodePageToUtf8(std::string_view bytes, unsigned cp, std::string& out) {
-  return Run("UTF-8", CodePageCharset(cp), bytes, out);
+bool CodePageToUtf8(std::string_view bytes, unsigned cp, std::string& out, ConversionFault* fault) {
+  return Run("UTF-8", CodePageCharset(cp), bytes, out, fault);
 }
 
 }  // namespace plat::posix

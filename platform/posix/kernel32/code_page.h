@@ -39,12 +39,25 @@ std::string CodePageCharset(unsigned cp);
 // Whether iconv converts between code page `cp` and UTF-8, both ways.
 bool IsKnownCodePage(unsigned cp);
 
-// `utf8` in code page `cp`. False (and `out` empty) when any character cannot be converted.
-bool Utf8ToCodePage(std::string_view utf8, unsigned cp, std::string& out);
+// Why a conversion failed.
+enum class ConversionFault {
+  kNone,
+  kNotHeld,     // a character (or byte sequence) has no form in the other code page
+  kNotStarted,  // iconv could not start the conversion: it does not know the code page
+  kNoMemory,    // iconv could not start the conversion for lack of memory (it may report that
+                // as an unknown code page, when loading its converter fails: then the process
+                // cannot have a megabyte more either)
+};
+
+// `utf8` in code page `cp`. False (and `out` empty) when any character cannot be converted;
+// `*fault`, when given, says why.
+bool Utf8ToCodePage(std::string_view utf8, unsigned cp, std::string& out,
+                    ConversionFault* fault = nullptr);
 
 // `bytes` of code page `cp` as UTF-8. False (and `out` empty) when any byte sequence is not a
-// character of that code page.
-bool CodePageToUtf8(std::string_view bytes, unsigned cp, std::string& out);
+// character of that code page; `*fault`, when given, says why.
+bool CodePageToUtf8(std::string_view bytes, unsigned cp, std::string& out,
+                    ConversionFault* fault = nullptr);
 
 }  // namespace plat::posix
 

@@ -99,6 +99,9 @@ const std::map<std::string, std::optional<long long>> kDocumentedFailure = {
     {"CreateMutexA", kFalse},
     {"WaitForSingleObject", kAllOnes},  // WAIT_FAILED
     {"ReleaseMutex", kFalse},
+    {"ConvertStringSecurityDescriptorToSecurityDescriptorA", kFalse},
+    {"GetSecurityInfo", kNotEnoughMemory},
+    {"ConvertSecurityDescriptorToStringSecurityDescriptorA", kFalse},
     {"GetCurrentProcess", kFalse},  // cannot fail: no handle, the calls on it fail
     {"OpenProcessToken", kFalse},
     {"GetTokenInformation", kFalse},

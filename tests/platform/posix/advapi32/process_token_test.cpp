@@ -75,4 +75,45 @@ TEST(ConvertSidToStringSidA, WritesAuthorityAndSubAuthorities) {
   EXPECT_EQ(SidText(nullptr), "failed");
 }
 
+// Descriptors are kept as their SDDL text; every kernel object of the emulation is the user's
+// alone (its lock files lie in the user's own root), and says so.
+TEST(ProcessToken, DescriptorsAsTextAndEveryObjectTheUsersAlone) {
+  const std::string sid = "S-1-22-1-" + std::to_string(::getuid());
+  const std::string asked = "O:" + sid + "D:P(A;;GA;;;" + sid + ")";
+  void* descriptor = nullptr;
+  plat::DWORD size = 0;
+  ASSERT_TRUE(px::ConvertStringSecurityDescriptorToSecurityDescriptorA(
+      asked.c_str(), plat::SDDL_REVISION_1, &descriptor, &size));
+  EXPECT_EQ(size, asked.size() + 1);
+  char* text = nullptr;
+  ASSERT_TRUE(px::ConvertSecurityDescriptorToStringSecurityDescriptorA(
+      descriptor, plat::SDDL_REVISION_1, plat::OWNER_SECURITY_INFORMATION, &text, nullptr));
+  EXPECT_EQ(std::string(text), asked);
+  px::LocalFree(text);
+  EXPECT_FALSE(px::ConvertStringSecurityDescriptorToSecurityDescriptorA(asked.c_str(), 2,
+                                                                        &descriptor, nullptr));
+  EXPECT_FALSE(px::ConvertSecurityDescriptorToStringSecurityDescriptorA(
+      nullptr, plat::SDDL_REVISION_1, 0, &text, nullptr));
+  px::LocalFree(descriptor);
+
+  plat::HANDLE token = nullptr;
+  ASSERT_TRUE(px::OpenProcessToken(px::GetCurrentProcess(), plat::TOKEN_QUERY, &token));
+  constexpr plat::DWORD kParts = plat::OWNER_SECURITY_INFORMATION | plat::DACL_SECURITY_INFORMATION;
+  void* owner = &owner;
+  void* found = nullptr;
+  ASSERT_EQ(px::GetSecurityInfo(token, plat::SE_KERNEL_OBJECT, kParts, &owner, nullptr, nullptr,
+                                nullptr, &found),
+            static_cast<plat::DWORD>(plat::ERROR_SUCCESS));
+  EXPECT_EQ(owner, nullptr);  // not given
+  EXPECT_EQ(std::string(static_cast<const char*>(found)), asked);
+  px::LocalFree(found);
+  EXPECT_EQ(px::GetSecurityInfo(token, 1 /* SE_FILE_OBJECT */, kParts, nullptr, nullptr, nullptr,
+                                nullptr, &found),
+            static_cast<plat::DWORD>(plat::ERROR_INVALID_PARAMETER));
+  EXPECT_TRUE(px::CloseHandle(token));
+  EXPECT_EQ(px::GetSecurityInfo(token, plat::SE_KERNEL_OBJECT, kParts, nullptr, nullptr, nullptr,
+                                nullptr, &found),
+            static_cast<plat::DWORD>(plat::ERROR_INVALID_HANDLE));
+}
+
 }  // namespace
