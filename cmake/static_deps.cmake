@@ -9,12 +9,12 @@
 # that a security update of one of these libraries needs the program rebuilt (README,
 # Performance). MAKECOVER_STATIC_DEPS=OFF links every library shared, as pkg-config gives it.
 option(MAKECOVER_STATIC_DEPS
-       "Link cairo, pixman, libtiff and its codecs, FreeType, fontconfig, libpng, SQLite, expat and zlib statically"
+       "Link cairo, pixman, libtiff and its codecs, FreeType, fontconfig, FriBidi, libpng, SQLite, expat and zlib statically"
        ON)
 
 # The libraries taken from their static archive, where one is installed.
 set(mc_static_archives cairo pixman-1 tiff webp sharpyuv Lerc jbig zstd lzma jpeg deflate freetype
-                       fontconfig expat png16 z sqlite3 brotlidec brotlicommon bz2)
+                       fontconfig expat png16 z sqlite3 brotlidec brotlicommon bz2 fribidi)
 
 # Sets `out_var` to the target that links the libraries of the pkg-config modules found as
 # `prefix` by pkg_check_modules(<prefix> IMPORTED_TARGET ...): their imported target, or with

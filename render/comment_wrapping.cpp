@@ -33,11 +33,26 @@ std::size_t LongestFitting(std::size_t least, std::size_t most, const Fits& fits
   return good;
 }
 
+// A front end's text is UTF-8 (its page runs in code page 65001): `n` moved back to the start of
+// the character it falls in, and on to the end of the first character when that is 0.
+std::size_t CharacterStart(std::string_view text, std::size_t n) {
+  const auto continues = [&](std::size_t i) {
+    return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  };
+  while (n > 0 && continues(n)) --n;
+  return n;
+}
+std::size_t FirstCharacterEnd(std::string_view text) {
+  std::size_t n = text.empty() ? 0 : 1;
+  while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
 // How much of `text` fits `room` pixels across in the selected font: all of it, else the
-// longest start that fits, cut at its last blank when it has one (at least one character, so
-// that every line makes progress). The length is found by halving, and no start longer than
-// `room` bytes is measured (no character the page prints is narrower than a pixel), so a line of
-// any length costs a few measures of at most one line's text.
+// longest start that fits, cut at its last blank when it has one, else between characters (at
+// least one character, so that every line makes progress). The length is found by halving, and no
+// start longer than `room` bytes is measured (no character the page prints is narrower than a
+// pixel), so a line of any length costs a few measures of at most one line's text.
 std::size_t FittingLength(plat::HDC dc, std::string_view text, std::int32_t room) {
   if (text.empty()) return 0;
   const std::size_t most = std::min(text.size(), static_cast<std::size_t>(std::max(room, 1)));
@@ -46,7 +61,9 @@ std::size_t FittingLength(plat::HDC dc, std::string_view text, std::int32_t room
   };
   if (most == text.size() && width(most) <= room) return most;
   // At least the one character every line takes.
-  const std::size_t fits = LongestFitting(1, most, [&](std::size_t n) { return width(n) <= room; });
+  std::size_t fits = CharacterStart(
+      text, LongestFitting(1, most, [&](std::size_t n) { return width(n) <= room; }));
+  if (fits == 0) fits = FirstCharacterEnd(text);
   const std::size_t blank = text.substr(0, fits + 1).find_last_of(' ');
   return blank != std::string_view::npos && blank > 0 ? blank : fits;
 }
@@ -58,8 +75,8 @@ std::string EndedLine(plat::HDC dc, std::string_view text, std::int32_t room) {
     const std::string line = std::string(text.substr(0, n)) + "...";
     return Extent(dc, line.data(), static_cast<std::int32_t>(line.size())).cx;
   };
-  const std::size_t fits =
-      LongestFitting(0, text.size(), [&](std::size_t n) { return width(n) <= room; });
+  const std::size_t fits = CharacterStart(
+      text, LongestFitting(0, text.size(), [&](std::size_t n) { return width(n) <= room; }));
   std::string_view kept = text.substr(0, fits);
   while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
   return std::string(kept) + "...";

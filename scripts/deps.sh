@@ -15,7 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   cmake g++ make pkg-config
   libsqlite3-dev sqlite3
-  libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-liberation2 fonts-noto-cjk
+  libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-liberation2
+  fonts-noto-cjk fonts-noto-core fonts-symbola
   libtiff-dev libtiff-tools libpng-dev imagemagick python3 file poppler-utils ghostscript
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libspandsp-dev
   clang libclang-rt-14-dev clang-format tesseract-ocr valgrind hylafax-server hylafax-client

@@ -10,6 +10,7 @@ JOBS ?= $(shell nproc)
 WERROR := -DMAKECOVER_WERROR=ON
 FUZZERS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The step that waits longest comes first, so that it starts first.

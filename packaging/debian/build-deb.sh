@@ -49,7 +49,8 @@ mkdir -p "$stage/src/debian"
 printf 'Source: makecover\n\nPackage: makecover\nArchitecture: any\n' >"$stage/src/debian/control"
 shlibs=$(cd "$stage/src" && dpkg-shlibdeps -O "$pkg"/usr/bin/* 2>"$stage/shlibdeps.log" |
   sed -n 's/^shlibs:Depends=//p') || die "dpkg-shlibdeps failed: $(cat "$stage/shlibdeps.log")"
-depends="${shlibs:+$shlibs, }fonts-liberation2"
+# HarfBuzz is loaded when text first needs shaping (dlopen), which dpkg-shlibdeps cannot see.
+depends="${shlibs:+$shlibs, }libharfbuzz0b, fonts-liberation2"
 
 # Built-Using: the source package and version of each static archive the build linked.
 built_using=()

@@ -170,9 +170,6 @@ TEST_F(MakecoverFaxcoverTest, BadInputIsOneLineAndExitTwoWithNoPage) {
       {{"-t", "Bob"}, "no fax number"},
       {{"-n", "1", "-s", "a9"}, "-s: \"a9\" is no page size"},
       {{"-n", "1", "-f", long_name}, "-f: the text takes 130 bytes"},
-      {{"-n", "1", "-t", "Bob \xF0\x9F\x98\x80"}, "-t: the text holds characters"},
-      {{"-n", "1", "-x", "Acme \xF0\x9F\x98\x80"}, "-x: the text holds characters"},
-      {{"-n", "1", "-x", "Acme \x81"}, "-x: the text holds characters"},  // no character of 1252
       {{"-n", "1", "--style", "12"}, "has no style 12"},
       {{"-n", "1", "--style", "two"}, "--style: \"two\""},
       {{"-n", "1", "--labels", "QEVC"}, "--labels"},
@@ -201,6 +198,50 @@ TEST_F(MakecoverFaxcoverTest, BadInputIsOneLineAndExitTwoWithNoPage) {
   const mctest::ProgramResult help = RunMerged({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("Usage: makecover-faxcover", 0), 0u) << help.out;
+}
+
+// The page runs in the UTF-8 code page: every script, and any mix of them, is one page whose
+// text a reader of the PDF gets back (right-to-left runs come back in their own order, so each
+// word is looked for on its own).
+TEST_F(MakecoverFaxcoverTest, AnyScriptAndAnyMixOfScriptsIsOnePageWithItsText) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"Arabic", {"-t", "محمد علي", "-f", "سارة"}, {"محمد", "علي", "سارة"}},
+      {"Hebrew", {"-t", "דוד לוי", "-x", "שלום 2024"}, {"דוד", "לוי", "שלום", "2024"}},
+      {"Vietnamese", {"-t", "Nguyễn Văn Thắng"}, {"Nguyễn Văn Thắng"}},
+      {"Thai", {"-t", "สมชาย ใจดี"}, {"สมชาย", "ใจดี"}},
+      {"Devanagari", {"-t", "अनिल क्षत्रिय"}, {"अनिल", "क्षत्रिय"}},
+      {"emoji", {"-t", "Bob \xF0\x9F\x98\x80", "-r", "Call \xE2\x98\x8E"}, {"Bob 😀", "Call ☎"}},
+      {"private use", {"-t", "Ann \xEE\x80\x80"}, {"Ann"}},
+      {"French and Polish",
+       {"-f", "François Lefèvre", "-t", "Łukasz Żółć"},
+       {"François Lefèvre", "Łukasz Żółć"}},
+      {"German and Japanese",
+       {"-f", "Jürgen Müller", "-t", "山田太郎"},
+       {"Jürgen Müller", "山田太郎"}},
+      {"German and Greek",
+       {"-f", "Jürgen Müller", "-c", "Γιώργος Παπαδόπουλος"},
+       {"Jürgen Müller", "Γιώργος Παπαδόπουλος"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path page = root_ / "page.pdf";
+    fs::remove(page);
+    std::vector<std::string> args = {"-n", "+49 30 1234", "--format", "pdf", "-o", page.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const mctest::ProgramResult r = RunMerged(args);
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    const std::string text = mctest::RunProgram("/usr/bin/pdftotext", {page.string(), "-"}).out;
+    for (const std::string& shown : c.shown) {
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << " not in\n" << text;
+    }
+    EXPECT_NE(text.find("+49 30 1234"), std::string::npos) << text;
+  }
 }
 
 // The page's records with StartDoc's output name (a temporary name) left out.

@@ -13,7 +13,6 @@
 namespace mc::tools {
 namespace {
 
-constexpr unsigned kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257, 932, 936, 949, 950};
 // The characters of the receiver row's first column that stay clear of its second column on any
 // page: the body font's widest letters ('@', 'W', a CJK ideograph: 26, 25 and 25 pixels of an A4
 // page at 200 dpi, whose column holds 586) after the longest label of the label libraries
@@ -100,33 +99,6 @@ struct PageText {
   std::string what;  // the option, for messages
   std::string utf8;
 };
-
-// The first code page that holds every text, or 0.
-unsigned CommonCodePage(const std::vector<PageText>& texts) {
-  for (const unsigned cp : kCodePages) {
-    bool holds = true;
-    std::string narrow;
-    for (const PageText& text : texts) {
-      if (!ToCodePage(text.utf8, cp, narrow)) {
-        holds = false;
-        break;
-      }
-    }
-    if (holds) return cp;
-  }
-  return 0;
-}
-
-// The option whose text no code page holds (for the message).
-std::string UnconvertibleText(const std::vector<PageText>& texts) {
-  std::string narrow;
-  for (const PageText& text : texts) {
-    bool any = false;
-    for (const unsigned cp : kCodePages) any = any || ToCodePage(text.utf8, cp, narrow);
-    if (!any) return text.what;
-  }
-  return "the texts together";
-}
 
 bool Narrow(const PageText& text, unsigned cp, std::string& out, std::string& error) {
   if (ToCodePage(text.utf8, cp, out) && out.find('\0') == std::string::npos) {
@@ -324,18 +296,8 @@ bool MakeJob(const FaxcoverOptions& options, const FaxcoverSettings& settings,
   const PageText receiver_name{"-t", to_column};
   const PageText receiver_fax{"-n", Value(options.to_fax)};
 
-  // Every text as the options gave it, so that a message names the option that holds it.
-  std::vector<PageText> all = {comment_text,     date,          {"-t", to},        {"-x", company},
-                               {"-l", location}, {"-v", voice}, {"-r", regarding}, {"-p", pages},
-                               receiver_fax};
-  for (std::size_t i = 1; i < comment.size(); ++i) all.push_back({"-c", comment[i]});
-  for (const SenderText& s : sender) all.push_back(s.text);
-  job.code_page = CommonCodePage(all);
-  if (job.code_page == 0) {
-    error = UnconvertibleText(all) + ": the text holds characters that no code page holds " +
-            "together with the page's other texts";
-    return false;
-  }
+  // The page runs in the UTF-8 code page, which holds every text of any script together.
+  job.code_page = plat::posix::kUtf8CodePage;
   const unsigned cp = job.code_page;
 
   JobFields& fields = job.settings;

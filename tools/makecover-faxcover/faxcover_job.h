@@ -16,8 +16,9 @@
 // cannot hold with "..."; a first comment line longer than the job's comment field goes on in the
 // further lines.
 //
-// The code page is the first of 1252, 1250, 1251, 1253, 1254, 1257, 932, 936, 949 and 950 that
-// holds every text; the font mapper then picks a face for that script.
+// The page's code page is UTF-8 (65001), as Windows gives it to a program that asks for it: every
+// text of any script, the labels among them, is one page; the font mapper finds a face for each
+// script the texts hold.
 #ifndef MAKECOVER_TOOLS_FAXCOVER_JOB_H_
 #define MAKECOVER_TOOLS_FAXCOVER_JOB_H_
 
@@ -42,7 +43,7 @@ namespace mc::tools {
 constexpr std::int16_t kFaxcoverYResolution = 200;
 
 struct FaxcoverJob {
-  unsigned code_page = 1252;
+  unsigned code_page = 65001;
   JobFields settings;    // the job settings record (store/record_encoder.h), texts in code_page
   PartyFields receiver;  // the one receiver's record
   std::vector<std::string> extra_lines;      // narrow, in code_page

@@ -15,8 +15,11 @@ std::size_t SequenceLength(unsigned char lead) {
   return 1;
 }
 
-// Longest character of the code pages the emulation meets (the double-byte ones).
+// Longest character of the code pages the emulation meets: the double-byte ones, and UTF-8.
 constexpr std::size_t kMaxCodePageCharacter = 2;
+constexpr std::size_t kMaxUtf8Character = 4;
+// What a byte that starts no character becomes: '?', and in UTF-8 U+FFFD, as Windows gives it.
+constexpr char kUtf8Replacement[] = "\xEF\xBF\xBD";
 
 }  // namespace
 
@@ -48,16 +51,18 @@ std::string CodePageToUtf8OrQuestionMarks(std::string_view bytes, unsigned cp) {
       out += bytes[i++];
       continue;
     }
+    const bool utf8 = cp == kUtf8CodePage;
+    const std::size_t longest = utf8 ? kMaxUtf8Character : kMaxCodePageCharacter;
     std::size_t length = 1;
-    while (length <= kMaxCodePageCharacter && i + length <= bytes.size() &&
+    while (length <= longest && i + length <= bytes.size() &&
            !CodePageToUtf8(bytes.substr(i, length), cp, piece)) {
       ++length;
     }
-    if (length <= kMaxCodePageCharacter && i + length <= bytes.size()) {
+    if (length <= longest && i + length <= bytes.size()) {
       out += piece;
       i += length;
     } else {
-      out += '?';
+      out += utf8 ? kUtf8Replacement : "?";
       ++i;
     }
   }

@@ -1,5 +1,6 @@
 // Conversions between UTF-8 and a code page that, as the Win32 narrow calls do, put '?' for a
-// character that has no form in the target instead of failing. ASCII passes through even a code
+// character that has no form in the target instead of failing (U+FFFD for a byte that starts no
+// UTF-8 character, from code page 65001, as Windows 10 gives it). ASCII passes through even a code
 // page that iconv does not know.
 #ifndef MAKECOVER_PLATFORM_POSIX_KERNEL32_SUBSTITUTING_CONVERSION_H_
 #define MAKECOVER_PLATFORM_POSIX_KERNEL32_SUBSTITUTING_CONVERSION_H_

@@ -51,11 +51,12 @@ std::string FaceName(const LOGFONTA& logfont) {
 std::shared_ptr<const RealizedFont> RealizeNew(const FontRequest& request, LONG height) {
   std::optional<FontFile> file = MatchFontFile(request);
   std::shared_ptr<const RealizedFont> font;
-  if (file) font = MakeFreeTypeFont(*file, height, request.code_page);
+  if (file) font = MakeFreeTypeFont(*file, height, request);
   if (!font && request.face != kFallbackFace) {
     // The face found cannot be read: fontconfig's sans face instead.
-    file = MatchFontFile(FontRequest{kFallbackFace, request.weight, request.code_page});
-    if (file) font = MakeFreeTypeFont(*file, height, request.code_page);
+    const FontRequest sans{kFallbackFace, request.weight, request.code_page};
+    file = MatchFontFile(sans);
+    if (file) font = MakeFreeTypeFont(*file, height, sans);
   }
   return font ? font : MakeFacelessFont(height, request.code_page);
 }

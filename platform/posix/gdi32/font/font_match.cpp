@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <tuple>
 
 #include "platform/posix/base/ascii_case.h"
 #include "platform/posix/base/machine.h"
@@ -21,6 +23,8 @@ constexpr char kFallbackFamily[] = "sans-serif";
 
 std::mutex match_mutex;
 FontAnswers matches;
+// The faces found for characters others lack, by face name, weight and character.
+std::map<std::tuple<std::string, int, char32_t>, std::optional<FontFile>> fallbacks;
 
 // The answers of earlier runs (remembered_fonts.h), read at the first request that the process
 // has not looked up yet, and read again when the root changes.
@@ -83,7 +87,69 @@ std::optional<FontFile> LookUp(const FontRequest& request) {
   return FileOf(match.get());
 }
 
+bool HasCharacter(const FcPattern* font, char32_t c) {
+  FcCharSet* characters = nullptr;
+  return FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch &&
+         FcCharSetHasChar(characters, static_cast<FcChar32>(c)) == FcTrue;
+}
+
+bool IsColour(const FcPattern* font) {
+  FcBool colour = FcFalse;
+  return FcPatternGetBool(font, FC_COLOR, 0, &colour) == FcResultMatch && colour == FcTrue;
+}
+
+bool IsScalable(const FcPattern* font) {
+  FcBool scalable = FcFalse;
+  return FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable == FcTrue;
+}
+
+struct FcCharSetRelease {
+  void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+struct FcFontSetRelease {
+  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+
+std::optional<FontFile> LookUpCharacter(const FontRequest& request, char32_t c,
+                                        const char* language) {
+  StartFontconfig();
+  FcPatternHandle pattern(FcPatternCreate());
+  const std::unique_ptr<FcCharSet, FcCharSetRelease> wanted(FcCharSetCreate());
+  if (!pattern || !wanted) return std::nullopt;
+  FcCharSetAddChar(wanted.get(), static_cast<FcChar32>(c));
+  FcPatternAddString(pattern.get(), FC_FAMILY, FcText(request.face.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                      FcWeightFromOpenType(request.weight == 0 ? 400 : request.weight));
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcPatternAddBool(pattern.get(), FC_COLOR, FcFalse);
+  FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+  if (language != nullptr) FcPatternAddString(pattern.get(), FC_LANG, FcText(language));
+  if (FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern) == FcFalse) return std::nullopt;
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  const std::unique_ptr<FcFontSet, FcFontSetRelease> sorted(
+      FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+  if (!sorted) return std::nullopt;
+  for (int i = 0; i < sorted->nfont; ++i) {
+    const FcPattern* font = sorted->fonts[i];
+    if (HasCharacter(font, c) && IsScalable(font) && !IsColour(font)) return FileOf(font);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<FontFile> MatchFontFileWith(const FontRequest& request, char32_t c,
+                                          const char* language) {
+  std::string face = request.face.empty() ? std::string(kDefaultFace) : request.face;
+  std::transform(face.begin(), face.end(), face.begin(), AsciiLower);
+  const FontRequest folded{face, std::clamp(request.weight, 0, 1000), request.code_page};
+  const std::lock_guard<std::mutex> lock(match_mutex);
+  auto key = std::make_tuple(folded.face, folded.weight, c);
+  if (const auto found = fallbacks.find(key); found != fallbacks.end()) return found->second;
+  std::optional<FontFile> answer = LookUpCharacter(folded, c, language);
+  return fallbacks.emplace(std::move(key), std::move(answer)).first->second;
+}
 
 std::optional<FontFile> MatchFontFile(const FontRequest& request) {
   std::string face = request.face.empty() ? std::string(kDefaultFace) : request.face;
@@ -108,6 +174,7 @@ std::optional<FontFile> MatchFontFile(const FontRequest& request) {
 void ReleaseFontMatches() {
   const std::lock_guard<std::mutex> lock(match_mutex);
   matches.clear();
+  fallbacks.clear();
   remembered = Remembered{};
   FcFini();
 }

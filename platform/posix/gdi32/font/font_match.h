@@ -26,6 +26,14 @@ struct FontFile {
 // The face for `request`; nullopt when fontconfig finds no scalable face at all.
 std::optional<FontFile> MatchFontFile(const FontRequest& request);
 
+// A face for a character that the face of `request` lacks, as GDI's font fallback finds one: the
+// face fontconfig ranks first for the request's face name and weight among the scalable faces
+// that have `c`, those of `language` (ScriptLanguage of text_runs.h; nullptr: any) first. Colour
+// faces (emoji bitmaps) are passed over: pages are drawn in one ink. nullopt when no face has
+// it. Looked up once per process; not remembered under the root.
+std::optional<FontFile> MatchFontFileWith(const FontRequest& request, char32_t c,
+                                          const char* language);
+
 // Forgets every looked-up face and releases fontconfig's own data (FcFini). For leak checkers at
 // the end of a process; the next lookup starts fontconfig again.
 void ReleaseFontMatches();

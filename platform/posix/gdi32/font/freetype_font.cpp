@@ -2,6 +2,7 @@
 
 #include <cairo-ft.h>
 #include <ft2build.h>
+#include <hb.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -11,14 +12,18 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "base/utf8.h"
 #include "platform/posix/gdi32/font/font_cell.h"
 #include "platform/posix/gdi32/font/font_file_bytes.h"
 #include "platform/posix/gdi32/font/font_handles.h"
 #include "platform/posix/gdi32/font/freetype_library.h"
+#include "platform/posix/gdi32/font/harfbuzz_library.h"
+#include "platform/posix/gdi32/font/text_runs.h"
 #include "platform/posix/gdi32/narrow_text_decoding.h"
 
 namespace plat::posix {
@@ -92,6 +97,9 @@ class AdvanceTable {
 
   int Advance(FT_UInt glyph) const {
     const std::lock_guard<std::mutex> lock(mutex_);
+    return AdvanceHeld(glyph);
+  }
+  int AdvanceHeld(FT_UInt glyph) const {
     auto found = advances_.find(glyph);
     if (found != advances_.end()) return found->second;
     int advance = 0;
@@ -102,14 +110,67 @@ class AdvanceTable {
     return advance;
   }
 
+  // [start, start + length) of `text` shaped at this size (text_runs.h), each glyph advancing by
+  // its hinted advance (Advance) as GDI's placement does, HarfBuzz's own tables giving the rest.
+  std::vector<ShapedGlyph> Shape(std::u32string_view text, std::size_t start, std::size_t length,
+                                 bool right_to_left, bool kern) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!shaper_) shaper_ = MakeShaper();
+    if (shaper_) return ShapeRun(shaper_.get(), text, start, length, right_to_left, kern);
+    // Without HarfBuzz: one glyph per character from the character map, in visual order.
+    std::vector<ShapedGlyph> glyphs;
+    for (std::size_t i = start; i < start + length; ++i) {
+      const FT_UInt glyph = FT_Get_Char_Index(face(), static_cast<FT_ULong>(text[i]));
+      glyphs.push_back(ShapedGlyph{glyph, static_cast<std::uint32_t>(i),
+                                   static_cast<double>(AdvanceHeld(glyph)), 0, 0});
+    }
+    if (right_to_left) std::reverse(glyphs.begin(), glyphs.end());
+    return glyphs;
+  }
+
  private:
+  struct ShaperRelease {
+    void operator()(hb_font_t* font) const { LoadHarfBuzz()->font_destroy(font); }
+  };
+
   AdvanceTable(std::unique_ptr<FaceOwner> owner, int x_ppem)
       : owner_(std::move(owner)), x_ppem_(x_ppem) {}
+
+  // HarfBuzz's font over the face's bytes at this size, its advances this table's (in 26.6).
+  // HarfBuzz reads the font file itself: the FreeType it links is not the one the face is of.
+  std::unique_ptr<hb_font_t, ShaperRelease> MakeShaper() const {
+    const HarfBuzz* hb = LoadHarfBuzz();
+    if (hb == nullptr) return nullptr;
+    hb_blob_t* blob =
+        hb->blob_create(owner_->bytes->data(), static_cast<unsigned>(owner_->bytes->size()),
+                        HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* face = hb->face_create(blob, static_cast<unsigned>(owner_->face->face_index));
+    hb->blob_destroy(blob);
+    hb_font_t* parent = hb->font_create(face);
+    hb->face_destroy(face);
+    hb->font_set_scale(parent, x_ppem_ * 64,
+                       static_cast<int>(owner_->face->size->metrics.y_ppem) * 64);
+    std::unique_ptr<hb_font_t, ShaperRelease> font(hb->font_create_sub_font(parent));
+    hb->font_destroy(parent);
+    hb_font_funcs_t* funcs = hb->font_funcs_create();
+    hb->font_funcs_set_glyph_h_advance_func(
+        funcs,
+        [](hb_font_t*, void* table, hb_codepoint_t glyph, void*) -> hb_position_t {
+          return static_cast<const AdvanceTable*>(table)->AdvanceHeld(glyph) * 64;
+        },
+        nullptr, nullptr);
+    hb->font_funcs_make_immutable(funcs);
+    hb->font_set_funcs(font.get(), funcs, const_cast<AdvanceTable*>(this), nullptr);
+    hb->font_funcs_destroy(funcs);
+    return font;
+  }
 
   std::unique_ptr<FaceOwner> owner_;
   int x_ppem_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<FT_UInt, int> advances_;
+  // Made on first use; it reads the owner's bytes, so it goes first.
+  mutable std::unique_ptr<hb_font_t, ShaperRelease> shaper_;
 };
 
 // The device's pixels per em across where a drawn pixel is `stretch` of its pixels across: the
@@ -123,16 +184,21 @@ int PpemAcross(int em, double exact_em, double stretch) {
 // loads a glyph into the first time it draws it; it sets the face's size only when its own
 // scale changes. The font measures with faces of its own (AdvanceTable), so no face cairo
 // draws with is ever sized behind its back.
+//
+// Text that needs shaping or holds a character the face lacks is laid out as text_runs.h says,
+// each character that the face lacks in the face fontconfig finds for it (MatchFontFileWith), at
+// the same em and on the same baseline; a character no face has is the face's missing-glyph box.
 class FreeTypeFont final : public RealizedFont {
  public:
   FreeTypeFont(CairoFontFaceHandle cairo_face, FontFile file, std::unique_ptr<AdvanceTable> at_em,
-               FontCell cell, double exact_em, unsigned code_page)
+               FontCell cell, double exact_em, FontRequest request)
       : cairo_face_(std::move(cairo_face)),
         file_(std::move(file)),
         at_em_(std::move(at_em)),
         cell_(cell),
         exact_em_(exact_em),
-        code_page_(code_page) {}
+        code_page_(request.code_page),
+        request_(std::move(request)) {}
 
   int height() const override { return cell_.height(); }
   int ascent() const override { return cell_.ascent; }
@@ -145,9 +211,12 @@ class FreeTypeFont final : public RealizedFont {
  protected:
   SIZE MeasureStretched(std::string_view narrow_text, double stretch) const override {
     const AdvanceTable& table = TableFor(stretch);
+    const std::u32string text = Utf8CodePoints(ToUtf8(narrow_text));
     std::int64_t width = 0;
-    for (char32_t code_point : Utf8CodePoints(ToUtf8(narrow_text))) {
-      width += table.Advance(GlyphIndex(code_point));
+    if (NeedsLayout(text)) {
+      width = std::llround(Shaped(text, stretch).advance);
+    } else {
+      for (char32_t code_point : text) width += table.Advance(GlyphIndex(code_point));
     }
     if (&table != at_em_.get()) width = std::llround(static_cast<double>(width) / stretch);
     const std::int64_t most = std::numeric_limits<LONG>::max();
@@ -160,9 +229,14 @@ class FreeTypeFont final : public RealizedFont {
     const bool at_em = &table == at_em_.get();
     // Drawn pixels per device pixel across.
     const double across = at_em ? 1.0 : 1.0 / layout.stretch;
+    const std::u32string text = Utf8CodePoints(ToUtf8(narrow_text));
+    if (NeedsLayout(text)) {
+      DrawShaped(cr, x, y, text, Shaped(text, layout.stretch), layout, at_em, across);
+      return;
+    }
     std::vector<cairo_glyph_t> glyphs;
     std::int64_t advance = 0;  // device pixels
-    for (char32_t code_point : Utf8CodePoints(ToUtf8(narrow_text))) {
+    for (char32_t code_point : text) {
       const FT_UInt glyph = GlyphIndex(code_point);
       glyphs.push_back(cairo_glyph_t{glyph, static_cast<double>(advance) * across,
                                      static_cast<double>(y) + cell_.ascent});
@@ -185,8 +259,168 @@ class FreeTypeFont final : public RealizedFont {
   }
 
  private:
+  // A glyph of a laid-out line: its face, and where it lies in pixels of the size the line was
+  // shaped at, from the line's start and up from the baseline.
+  struct PlacedGlyph {
+    FT_UInt glyph;
+    std::uint32_t cluster;  // the text's index of its first character
+    double x;
+    double up;
+  };
+  // The glyphs of text[start, start + length), shaped in one face.
+  struct ShapedPiece {
+    const FreeTypeFont* font;
+    std::size_t start;
+    std::size_t length;
+    bool right_to_left;
+    std::vector<PlacedGlyph> glyphs;  // left to right
+  };
+  struct ShapedLine {
+    std::vector<ShapedPiece> pieces;  // left to right
+    double advance = 0;
+  };
+
   FT_UInt GlyphIndex(char32_t code_point) const {
     return FT_Get_Char_Index(at_em_->face(), static_cast<FT_ULong>(code_point));
+  }
+
+  bool Has(char32_t c) const { return GlyphIndex(c) != 0; }
+
+  // Control characters stay the face's own (its missing-glyph box), as GDI draws them.
+  bool NeedsLayout(std::u32string_view text) const {
+    return std::any_of(text.begin(), text.end(),
+                       [&](char32_t c) { return NeedsShaping(c) || (c >= 0x20 && !Has(c)); });
+  }
+
+  // The face each character is drawn in: this one where it has the character, else the face
+  // found for it; a mark, joiner or variation selector stays in the face of the character before
+  // it where that face has it, or has no face of its own.
+  std::vector<const FreeTypeFont*> FacesFor(std::u32string_view text) const {
+    std::vector<const FreeTypeFont*> faces(text.size(), this);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char32_t c = text[i];
+      const bool joins = i > 0 && JoinsPrevious(c);
+      if (joins && faces[i - 1]->Has(c)) {
+        faces[i] = faces[i - 1];
+      } else if (c < 0x20 || Has(c)) {
+        faces[i] = this;
+      } else {
+        faces[i] = joins ? faces[i - 1] : FallbackFor(c);
+      }
+    }
+    return faces;
+  }
+
+  // The face found for `c`, which this face lacks; this face when no face has it.
+  const FreeTypeFont* FallbackFor(char32_t c) const {
+    const std::lock_guard<std::mutex> lock(fallback_mutex_);
+    for (const auto& font : fallbacks_) {
+      if (font->Has(c)) return font.get();
+    }
+    if (missing_.contains(c)) return this;
+    if (const std::optional<FontFile> file = MatchFontFileWith(request_, c, ScriptLanguage(c))) {
+      std::shared_ptr<const FreeTypeFont> font = MakeAtEm(*file);
+      if (font && font->Has(c)) {
+        fallbacks_.push_back(font);
+        return font.get();
+      }
+    }
+    missing_.insert(c);
+    return this;
+  }
+
+  // The font of `file` at this font's em (and exact em), for characters this face lacks.
+  std::shared_ptr<const FreeTypeFont> MakeAtEm(const FontFile& file) const;
+
+  // `text` laid out: its direction runs in visual order, each run's pieces of one face shaped.
+  ShapedLine Shaped(std::u32string_view text, double stretch) const {
+    const std::vector<const FreeTypeFont*> faces = FacesFor(text);
+    ShapedLine line;
+    for (const DirectionRun& run : VisualRuns(text)) {
+      std::vector<std::pair<std::size_t, std::size_t>> pieces;  // start, length
+      for (std::size_t i = run.start; i < run.start + run.length; ++i) {
+        if (i == run.start || faces[i] != faces[i - 1]) pieces.emplace_back(i, 0);
+        ++pieces.back().second;
+      }
+      if (run.right_to_left) std::reverse(pieces.begin(), pieces.end());
+      for (const auto& [start, length] : pieces) {
+        const FreeTypeFont* face = faces[start];
+        const bool kern = NeedsShaping(text.substr(start, length));
+        ShapedPiece& piece =
+            line.pieces.emplace_back(ShapedPiece{face, start, length, run.right_to_left, {}});
+        for (const ShapedGlyph& g :
+             face->TableFor(stretch).Shape(text, start, length, run.right_to_left, kern)) {
+          piece.glyphs.push_back(
+              PlacedGlyph{g.glyph, g.cluster, line.advance + g.x_offset, g.y_offset});
+          line.advance += g.x_advance;
+        }
+      }
+    }
+    return line;
+  }
+
+  // Draws the shaped line with the text each glyph shows (cairo_show_text_glyphs), so that a
+  // page that keeps text (PDF) gives back the characters, not the glyphs' forms.
+  void DrawShaped(cairo_t* cr, int x, int y, std::u32string_view text, const ShapedLine& line,
+                  TextLayout layout, bool at_em, double across) const {
+    const auto advance = static_cast<double>(std::llround(line.advance));
+    const double start =
+        at_em ? static_cast<double>(x - static_cast<std::int64_t>(advance * layout.align))
+              : x - line.advance * across * layout.align;
+    const double baseline = static_cast<double>(y) + cell_.ascent;
+    cairo_save(cr);
+    std::vector<cairo_glyph_t> glyphs;
+    for (const ShapedPiece& piece : line.pieces) {
+      if (piece.glyphs.empty()) continue;
+      glyphs.clear();
+      for (const PlacedGlyph& g : piece.glyphs) {
+        glyphs.push_back(cairo_glyph_t{g.glyph, start + g.x * across, baseline - g.up});
+      }
+      const FreeTypeFont* face = piece.font;
+      cairo_set_font_face(cr, face->cairo_face_.get());
+      cairo_matrix_t size;
+      cairo_matrix_init_scale(&size, face->TableFor(layout.stretch).x_ppem() * across,
+                              face->cell_.em);
+      cairo_set_font_matrix(cr, &size);
+      ShowPiece(cr, text, piece, glyphs);
+    }
+    cairo_restore(cr);
+  }
+
+  // The glyphs of `piece` with its text, cluster by cluster; without the text where the
+  // clusters are out of order (which HarfBuzz's default cluster level never gives).
+  static void ShowPiece(cairo_t* cr, std::u32string_view text, const ShapedPiece& piece,
+                        const std::vector<cairo_glyph_t>& glyphs) {
+    const std::size_t count = piece.glyphs.size();
+    // In the text's order: left to right, or from the right for a right-to-left piece.
+    const auto at = [&](std::size_t k) -> const PlacedGlyph& {
+      return piece.glyphs[piece.right_to_left ? count - 1 - k : k];
+    };
+    const std::size_t end = piece.start + piece.length;
+    std::string utf8;
+    std::vector<cairo_text_cluster_t> clusters;
+    bool ordered = at(0).cluster == piece.start;
+    for (std::size_t k = 0; k < count && ordered;) {
+      const std::uint32_t cluster = at(k).cluster;
+      std::size_t next = k;
+      while (next < count && at(next).cluster == cluster) ++next;
+      const std::size_t until = next < count ? at(next).cluster : end;
+      ordered = until > cluster && until <= end;
+      if (!ordered) break;
+      const std::size_t before = utf8.size();
+      for (std::size_t i = cluster; i < until; ++i) base::AppendUtf8(text[i], utf8);
+      clusters.push_back(
+          cairo_text_cluster_t{static_cast<int>(utf8.size() - before), static_cast<int>(next - k)});
+      k = next;
+    }
+    if (!ordered) {
+      cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+      return;
+    }
+    cairo_show_text_glyphs(
+        cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+        static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+        piece.right_to_left ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t{});
   }
 
   // The advances for `stretch`, made on first use; those at the em when no other can be made.
@@ -208,14 +442,17 @@ class FreeTypeFont final : public RealizedFont {
   FontCell cell_;
   double exact_em_;
   unsigned code_page_;
+  FontRequest request_;
   mutable std::mutex mutex_;
   mutable std::map<int, std::unique_ptr<AdvanceTable>> stretched_;  // by pixels per em across
+  mutable std::mutex fallback_mutex_;
+  mutable std::vector<std::shared_ptr<const FreeTypeFont>> fallbacks_;  // in the order found
+  mutable std::set<char32_t> missing_;                                  // in no face
 };
 
-}  // namespace
-
-std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG lf_height,
-                                                     unsigned code_page) {
+// The font of `file` for `lf_height`; its exact em `exact_em` when above 0.
+std::shared_ptr<const FreeTypeFont> MakeFont(const FontFile& file, LONG lf_height,
+                                             const FontRequest& request, double exact_em) {
   std::unique_ptr<FaceOwner> measuring = LoadFace(file);
   std::unique_ptr<FaceOwner> drawing = LoadFace(file);
   if (!measuring || !drawing) return nullptr;
@@ -225,8 +462,20 @@ std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG 
   if (!at_em) return nullptr;
   CairoFontFaceHandle cairo_face = MakeCairoFace(std::move(drawing));
   if (!cairo_face) return nullptr;
-  return std::make_shared<FreeTypeFont>(std::move(cairo_face), file, std::move(at_em), cell,
-                                        ExactEmForHeight(lf_height, units), code_page);
+  return std::make_shared<FreeTypeFont>(
+      std::move(cairo_face), file, std::move(at_em), cell,
+      exact_em > 0 ? exact_em : ExactEmForHeight(lf_height, units), request);
+}
+
+std::shared_ptr<const FreeTypeFont> FreeTypeFont::MakeAtEm(const FontFile& file) const {
+  return MakeFont(file, -static_cast<LONG>(cell_.em), request_, exact_em_);
+}
+
+}  // namespace
+
+std::shared_ptr<const RealizedFont> MakeFreeTypeFont(const FontFile& file, LONG lf_height,
+                                                     const FontRequest& request) {
+  return MakeFont(file, lf_height, request, 0);
 }
 
 }  // namespace plat::posix

@@ -34,6 +34,8 @@ TEST(MultiByteToWideChar, TextOfTheSystemCodePage) {
       {932, 0, "a\x95", u"a?"},
       {65001, plat::MB_ERR_INVALID_CHARS, "\xf0\x9f\x93\xa0", u"\U0001F4E0"},
       {65001, plat::MB_ERR_INVALID_CHARS, "a\xc3", u""},
+      // Not strict: a byte that starts no character is U+FFFD, the characters after it stay.
+      {65001, 0, "a\xff\xe6\x97\xa5\xf0\x9f\x93\xa0", u"a\ufffd\u65e5\U0001F4E0"},
   };
   for (const Conversion& c : cases) {
     SCOPED_TRACE(std::to_string(c.code_page) + " " + c.bytes);
