@@ -20,6 +20,7 @@ packages=(
   libtiff-dev libtiff-tools libpng-dev libjpeg62-turbo-dev imagemagick python3 file poppler-utils ghostscript
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libspandsp-dev
   clang libclang-rt-14-dev clang-format tesseract-ocr valgrind hylafax-server hylafax-client
+  iaxmodem efax
   dpkg-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 locales man-db
 )
 linux_only=0

@@ -14,9 +14,11 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The step that waits longest comes first, so that it starts first.
-all: windows lintian test-plain test-asan test-release valgrind install hylafax-server \
+all: windows lintian test-plain test-asan test-release valgrind install hylafax-server hylafax-call \
+     mgetty-faxspool efax \
      $(FUZZERS:%=fuzz-%) format
 .PHONY: all deps lintian windows test-plain test-asan test-release valgrind install hylafax-server \
+        hylafax-call mgetty-faxspool efax \
         format \
         $(FUZZERS:%=fuzz-%) \
         build-plain build-asan build-release build-fuzz build-windows
@@ -28,7 +30,7 @@ deps:
 	@$(STEP) $@ scripts/deps.sh
 build-plain build-asan build-release build-fuzz build-windows: deps
 windows lintian format test-plain test-asan test-release valgrind install hylafax-server \
-  $(FUZZERS:%=fuzz-%): deps
+  hylafax-call mgetty-faxspool efax $(FUZZERS:%=fuzz-%): deps
 
 # $(call configure_and_build,DIR,CMAKE OPTIONS): configures the tree DIR and builds it.
 configure_and_build = sh -c 'cmake -S . -B $(1) $(2) >/dev/null && cmake --build $(1)'
@@ -62,6 +64,17 @@ install: build-plain
 	@$(STEP) $@ tests/install/install_test.sh build
 hylafax-server: install
 	@$(STEP) $@ tests/hylafax/server_test.sh build
+# A real fax call: HylaFAX's faxsend sends makecover-faxcover's cover over two iaxmodem software
+# modems on 127.0.0.1 to a second HylaFAX's faxgetty (after the server step: both use /dev/log).
+hylafax-call: install hylafax-server
+	@$(STEP) $@ tests/hylafax/call_test.sh build
+# mgetty's faxspool queues the cover makecover-faxcover makes as its make.coverpg.
+mgetty-faxspool: install
+	@$(STEP) $@ tests/mgetty/faxspool_test.sh build
+# efax's efix reads the tiff-g3 page, and efax sends it over the two software modems (after the
+# HylaFAX call, whose modems' ports and pty names are its own, so that the calls do not overlap).
+efax: install hylafax-call
+	@$(STEP) $@ tests/efax/efax_test.sh build
 
 # The Debian package of the optimised build (packaging/debian/build-deb.sh), held to lintian: no
 # error and no warning (the static copies of the libraries named in Built-Using are the

@@ -45,7 +45,7 @@ run_format() {
 }
 
 # Every format at once, each in its own root; the results in the order of the formats.
-formats=(tiff-g4 tiff-g3 png png-colour pdf ps records)
+formats=(tiff-g4 tiff-g3 g3 png png-colour pdf ps records)
 for format in "${formats[@]}"; do run_format "$format" & done
 wait
 failed=0

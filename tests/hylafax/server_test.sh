@@ -45,53 +45,18 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# The spool: HylaFAX's scripts and configuration, its queues, owned by uucp (tmp/ 1777).
+# shellcheck source=tests/hylafax/hylafax_spool.sh
+source tests/hylafax/hylafax_spool.sh
+# The spool, with a stand-in send command that logs its call and exits 0.
 spool=$work/spool
-mkdir -p "$spool"
-cp -a /var/spool/hylafax/bin "$spool/bin"
-cp -a /etc/hylafax "$spool/etc"
-for d in sendq doneq docq tmp log status info recvq archive pollq client dev config; do
-  mkdir -p "$spool/$d"
-done
-chmod 1777 "$spool/tmp"
 cat >"$work/send-stand-in" <<'STANDIN'
 #!/bin/sh
 echo "$@" >>"$(dirname "$0")/sent"
 exit 0
 STANDIN
 chmod 755 "$work/send-stand-in"
-cat >"$spool/etc/config" <<CONFIG
-CountryCode: 1
-AreaCode: 555
-LongDistancePrefix: 1
-InternationalPrefix: 011
-DialStringRules: etc/dialrules
-SendFaxCmd: $work/send-stand-in
-LogFacility: daemon
-ServerTracing: 0xfffff
-CONFIG
-printf 'localhost\n127.0.0.1\n' >"$spool/etc/hosts.hfaxd"
-chown -R uucp:uucp "$spool"
-chmod 600 "$spool/etc/hosts.hfaxd"
-
-# Their logs: a listener on /dev/log (there is no syslog daemon here).
-if [[ ! -e /dev/log ]]; then
-  python3 - "$work/syslog" <<'LISTENER' &
-import os, socket, sys
-s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
-s.bind("/dev/log")
-os.chmod("/dev/log", 0o666)  # the daemons log as uucp
-with open(sys.argv[1], "ab", buffering=0) as log:
-    while True:
-        log.write(s.recv(65536) + b"\n")
-LISTENER
-  pids+=($!)
-  log_socket_made=1
-  for _ in $(seq 50); do
-    [[ -S /dev/log ]] && break
-    sleep 0.02
-  done
-fi
+make_spool "$spool" "$work/send-stand-in"
+start_log_listener
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 faxq -D -q "$spool" &

@@ -41,9 +41,8 @@ struct LongOption {
   Field field;
 };
 constexpr LongOption kLongOptions[] = {
-    {"format", &FaxcoverOptions::format},
-    {"style", &FaxcoverOptions::style},
-    {"logo", &FaxcoverOptions::logo},
+    {"format", &FaxcoverOptions::format}, {"resolution", &FaxcoverOptions::resolution},
+    {"style", &FaxcoverOptions::style},   {"logo", &FaxcoverOptions::logo},
     {"labels", &FaxcoverOptions::labels},
 };
 
@@ -137,8 +136,11 @@ faxcover's options:
   -s and a relative -C are looked up in HylaFAX's folders: $MAKECOVER_HYLAFAX_LIBRARY
   (folders separated by ':'), else /etc/hylafax and /usr/share/hylafax
 Our own:
-  -o FILE          write the page to FILE instead of standard output
-  --format F       ps (the default), pdf, tiff-g3 (TIFF Class F), tiff-g4 or png
+  -o FILE          write the page to FILE instead of standard output (- is standard output)
+  --format F       ps (the default), pdf, tiff-g3 (TIFF Class F), tiff-g4, png or g3 (raw G3)
+  --resolution R   fine (196 lines per inch, the default) or standard (98), for tiff-g3 and g3
+  --mgetty         mgetty's cover program (as make.coverpg): pages station-id name phone to
+                   date time, -m memo-file; raw G3 on standard output, standard when $normal_res
   --style N        layout style of the template (1 to 9 in the shipped one)
   --logo FILE      a PNG, JPEG or BMP logo, fitted to the page's free area
   --labels QEVA|QEVB  the label library

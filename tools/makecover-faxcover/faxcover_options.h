@@ -32,8 +32,9 @@ struct FaxcoverOptions {
   std::optional<std::string> from_mail;      // -M
   std::optional<std::string> max_lines;      // -m, comment lines kept
   std::optional<std::string> max_length;     // -z, characters of a comment line before it wraps
-  std::optional<std::string> output;         // -o, the page's file (else standard output)
-  std::optional<std::string> format;         // --format: ps, pdf, tiff-g3, tiff-g4 or png
+  std::optional<std::string> output;         // -o, the page's file ("-" or none: standard output)
+  std::optional<std::string> format;         // --format: ps, pdf, tiff-g3, tiff-g4, png or g3
+  std::optional<std::string> resolution;     // --resolution: fine or standard (fax formats)
   std::optional<std::string> style;          // --style
   std::optional<std::string> logo;           // --logo
   std::optional<std::string> labels;         // --labels

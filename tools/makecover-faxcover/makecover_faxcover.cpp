@@ -62,6 +62,7 @@
 #include "store/receiver_list.h"
 #include "store/record_bytes.h"
 #include "store/record_encoder.h"
+#include "tools/makecover-faxcover/fax_resolution_choice.h"
 #include "tools/makecover-faxcover/faxcover_job.h"
 #include "tools/makecover-faxcover/faxcover_options.h"
 #include "tools/makecover-faxcover/faxcover_settings.h"
@@ -74,6 +75,7 @@
 #include "tools/makecover-faxcover/logo_fit.h"
 #include "tools/makecover-faxcover/logo_image.h"
 #include "tools/makecover-faxcover/message_text.h"
+#include "tools/makecover-faxcover/mgetty_cover.h"
 #include "tools/makecover-faxcover/page_output.h"
 #include "tools/makecover-faxcover/site_template.h"
 #include "tools/makecover-faxcover/value_place.h"
@@ -87,7 +89,7 @@ constexpr int kExitBadInput = 2;
 constexpr char kPrinter[] = "HylaFAX";
 constexpr char kFormatVariable[] = "MAKECOVER_FAXCOVER_FORMAT";
 constexpr char kStopVariable[] = "MAKECOVER_FAXCOVER_TEST_STOP";
-constexpr std::string_view kFormats[] = {"ps", "pdf", "tiff-g3", "tiff-g4", "png"};
+constexpr std::string_view kFormats[] = {"ps", "pdf", "tiff-g3", "tiff-g4", "png", "g3"};
 
 // One message, to syslog and, unless it would land in the page, to standard error.
 void Report(int priority, const std::string& message, bool always_on_stderr) {
@@ -135,7 +137,7 @@ bool PageFormat(const std::optional<std::string>& asked, std::string& format, st
   for (const std::string_view known : kFormats) {
     if (format == known) return true;
   }
-  error = "--format: " + mc::tools::Quoted(format) + " is not ps, pdf, tiff-g3, tiff-g4 or png";
+  error = "--format: " + mc::tools::Quoted(format) + " is not ps, pdf, tiff-g3, tiff-g4, png or g3";
   return false;
 }
 
@@ -374,10 +376,14 @@ Refusal SitePage(const mc::tools::FaxcoverOptions& options, const mc::tools::Fax
   return {};
 }
 
-Refusal Run(std::span<const std::string_view> args) {
+Refusal Run(std::string_view program, std::span<const std::string_view> args) {
   mc::tools::FaxcoverOptions options;
   std::string error;
-  if (!mc::tools::ParseFaxcoverOptions(args, options, error)) return {kExitBadInput, error};
+  const bool parsed =
+      mc::tools::IsMgettyCall(program, args)
+          ? mc::tools::ParseMgettyArguments(args, std::getenv("normal_res"), options, error)
+          : mc::tools::ParseFaxcoverOptions(args, options, error);
+  if (!parsed) return {kExitBadInput, error};
   if (options.help) {
     std::cout << mc::tools::FaxcoverUsage() << std::flush;
     return {};
@@ -407,6 +413,11 @@ Refusal Run(std::span<const std::string_view> args) {
                    ? " (" + mc::tools::Quoted(page_sizes_file) + " holds no valid entry)"
                    : " (looked up in " + mc::tools::Quoted(page_sizes_file) + ")";
     }
+    return {kExitBadInput, error};
+  }
+  if (const auto y_resolution = mc::tools::FaxYResolution(options.resolution, format, error)) {
+    job.settings.y_resolution = *y_resolution;
+  } else if (!error.empty()) {
     return {kExitBadInput, error};
   }
   if (!job.template_file) {
@@ -486,7 +497,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_TIME, "");
   try {
     const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-    const Refusal result = Run(args);
+    const Refusal result = Run(argc > 0 ? argv[0] : "", args);
     if (result.code != 0) Report(LOG_ERR, result.message, true);
     return result.code;
   } catch (const std::exception& e) {

@@ -34,7 +34,7 @@ mode_t CurrentUmask() {
 }  // namespace
 
 bool WritePage(const std::optional<std::string>& file, std::string_view page, std::string& error) {
-  if (!file) {
+  if (!file || *file == "-") {
     if (WriteAll(STDOUT_FILENO, page)) return true;
     error = std::string("cannot write the page: ") + std::strerror(errno);
     return false;

@@ -1,7 +1,7 @@
-// Where makecover-faxcover's page goes: standard output, or the -o file. The file appears whole
-// or not at all: the page is written to a new file beside it and renamed onto the name, which is
-// replaced when it exists (a link there is replaced, never followed); its mode is 0666 less the
-// umask, as a shell's redirection gives.
+// Where makecover-faxcover's page goes: standard output (no -o, or -o -), or the -o file. The file
+// appears whole or not at all: the page is written to a new file beside it and renamed onto the
+// name, which is replaced when it exists (a link there is replaced, never followed); its mode is
+// 0666 less the umask, as a shell's redirection gives.
 #ifndef MAKECOVER_TOOLS_PAGE_OUTPUT_H_
 #define MAKECOVER_TOOLS_PAGE_OUTPUT_H_
 

@@ -8,6 +8,7 @@ bool IsBilevel(const PrinterInfo& printer) {
   switch (printer.format) {
     case PageFormat::kTiffG4:
     case PageFormat::kTiffG3:
+    case PageFormat::kG3:
       return true;
     case PageFormat::kPng:
       return !printer.offers_color;
@@ -17,7 +18,8 @@ bool IsBilevel(const PrinterInfo& printer) {
 }
 
 double DeviceScaleAcross(const PrinterInfo& printer, const PageGeometry& geometry) {
-  return printer.format == PageFormat::kTiffG3 ? LayOutClassF(geometry).scale_x : 1.0;
+  const bool class_f = printer.format == PageFormat::kTiffG3 || printer.format == PageFormat::kG3;
+  return class_f ? LayOutClassF(geometry).scale_x : 1.0;
 }
 
 std::unique_ptr<PageWriter> MakePageWriter(const PrinterInfo& printer, const PageGeometry& geometry,
@@ -27,6 +29,8 @@ std::unique_ptr<PageWriter> MakePageWriter(const PrinterInfo& printer, const Pag
       return MakeTiffG4Writer(geometry, file, surfaces.ink);
     case PageFormat::kTiffG3:
       return MakeTiffClassFWriter(geometry, file, surfaces.ink);
+    case PageFormat::kG3:
+      return MakeG3Writer(geometry, file, surfaces.ink);
     case PageFormat::kPng:
       return MakePngWriter(geometry, file, printer.offers_color, surfaces);
     case PageFormat::kPdf:

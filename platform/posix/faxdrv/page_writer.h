@@ -6,7 +6,7 @@
 // it. The records format's writer also keeps the job's records (JobRecords). Finish()
 // completes the file's contents; the SafeOutputFile it writes to is committed by the caller.
 //
-// The surfaces: bilevel formats (tiff-g4, tiff-g3, png of a printer without colour) draw on an
+// The surfaces: bilevel formats (tiff-g4, tiff-g3, g3, png of a printer without colour) draw on an
 // ink page (ink_page.h: CAIRO_FORMAT_A1, coverage is ink); colour png and records on an RGB24
 // image; pdf and ps on a cairo PDF or PostScript surface whose unit is the device pixel.
 #ifndef MAKECOVER_PLATFORM_POSIX_FAXDRV_PAGE_WRITER_H_
@@ -71,7 +71,7 @@ class PageWriter {
 // Whether `printer` writes its pages in black and white only (drawing should not antialias).
 bool IsBilevel(const PrinterInfo& printer);
 
-// The pixels across of the page file per drawn pixel: the Class F mapping's (tiff-g3), else 1.
+// The pixels across of the page file per drawn pixel: the Class F mapping's (tiff-g3, g3), else 1.
 double DeviceScaleAcross(const PrinterInfo& printer, const PageGeometry& geometry);
 
 // The writer for `printer`'s format (null for an unknown format). `file` and `surfaces` outlive
@@ -90,6 +90,9 @@ std::unique_ptr<PageWriter> MakeTiffG4Writer(const PageGeometry& geometry, SafeO
 // TIFF Class F: Group 3 1-D, laid out by class_f_layout.h.
 std::unique_ptr<PageWriter> MakeTiffClassFWriter(const PageGeometry& geometry, SafeOutputFile& file,
                                                  InkPage& page);
+// One Class F page's G3 data alone (raw G3 ending with RTC); a job takes one page.
+std::unique_ptr<PageWriter> MakeG3Writer(const PageGeometry& geometry, SafeOutputFile& file,
+                                         InkPage& page);
 // One page as a PDF document, or as a PostScript document (`postscript`).
 std::unique_ptr<PageWriter> MakeVectorWriter(const PageGeometry& geometry, SafeOutputFile& file,
                                              bool postscript);

@@ -6,10 +6,15 @@
 //
 // tiff-g3: TIFF Class F, ready to be sent as it stands. Every page is 1728 pixels across at 204
 // dpi and 98 or 196 lines per inch, Group 3 1-D (T.4 Modified Huffman, no options), with the
-// Class F page tags. The page is drawn straight onto the fax raster: the surface's device scale
+// Class F page tags, each page's directory before its data and the data ended with RTC
+// (class_f_file.h). The page is drawn straight onto the fax raster: the surface's device scale
 // and offset take the drawing's pixels to their place (class_f_layout.h), so text and rules are
 // rasterised once, at the resolution sent.
+//
+// g3: one such page as raw G3 data (g3_page.h), as mgetty's tools and a fax modem take it.
+#include "platform/posix/faxdrv/class_f_file.h"
 #include "platform/posix/faxdrv/class_f_layout.h"
+#include "platform/posix/faxdrv/g3_page.h"
 #include "platform/posix/faxdrv/page_writer.h"
 #include "platform/posix/faxdrv/tiff_fax_file.h"
 
@@ -48,8 +53,11 @@ class TiffG4Writer : public PageWriter {
 
 class TiffClassFWriter : public PageWriter {
  public:
-  TiffClassFWriter(const PageGeometry& geometry, SafeOutputFile& file, InkPage& page)
-      : layout_(LayOutClassF(geometry)), page_(page), tiff_(file) {}
+  // `raw`: the page's G3 data alone, one page (the g3 format).
+  TiffClassFWriter(const PageGeometry& geometry, SafeOutputFile& file, InkPage& page, bool raw)
+      : layout_(LayOutClassF(geometry)), page_(page), file_out_(file), raw_(raw) {}
+
+  bool TakesAnotherPage(int pages) const override { return !raw_ || pages == 0; }
 
   cairo_surface_t* BeginPage() override {
     if (!page_.made() && !page_.Make(kClassFWidth, layout_.rows)) return nullptr;
@@ -60,23 +68,25 @@ class TiffClassFWriter : public PageWriter {
   }
 
   bool EndPage() override {
-    FaxPageTags tags;
-    tags.width = kClassFWidth;
-    tags.rows = static_cast<std::uint32_t>(layout_.rows);
-    tags.x_resolution = kClassFXResolution;
-    tags.y_resolution = static_cast<float>(layout_.y_resolution);
-    tags.compression = COMPRESSION_CCITTFAX3;
-    tags.t4_options = 0;
-    tags.class_f = true;
-    return page_.made() && tiff_.WritePage(page_, tags, 1);
+    ClassFPage page;
+    page.width = kClassFWidth;
+    page.rows = static_cast<std::uint32_t>(layout_.rows);
+    page.x_resolution = kClassFXResolution;
+    page.y_resolution = static_cast<std::uint32_t>(layout_.y_resolution);
+    if (!page_.made() || !EncodeG3Page(page_, page.g3)) return false;
+    if (raw_) return file_out_.Write(page.g3.data(), page.g3.size());
+    file_.AddPage(std::move(page));
+    return true;
   }
 
-  bool Finish() override { return tiff_.Finish(); }
+  bool Finish() override { return raw_ || file_.Finish(file_out_); }
 
  private:
   ClassFLayout layout_;
   InkPage& page_;
-  TiffFaxFile tiff_;
+  SafeOutputFile& file_out_;
+  bool raw_;
+  ClassFFile file_;
 };
 
 }  // namespace
@@ -88,7 +98,12 @@ std::unique_ptr<PageWriter> MakeTiffG4Writer(const PageGeometry& geometry, SafeO
 
 std::unique_ptr<PageWriter> MakeTiffClassFWriter(const PageGeometry& geometry, SafeOutputFile& file,
                                                  InkPage& page) {
-  return std::make_unique<TiffClassFWriter>(geometry, file, page);
+  return std::make_unique<TiffClassFWriter>(geometry, file, page, false);
+}
+
+std::unique_ptr<PageWriter> MakeG3Writer(const PageGeometry& geometry, SafeOutputFile& file,
+                                         InkPage& page) {
+  return std::make_unique<TiffClassFWriter>(geometry, file, page, true);
 }
 
 }  // namespace plat::posix

@@ -70,6 +70,7 @@ void MergePaper(const DEVMODEA& in, PageSettings& settings) {
 PageFormat ParsePageFormat(std::string_view text) {
   if (text.empty() || EqualsIgnoringCase(text, "tiff-g4")) return PageFormat::kTiffG4;
   if (EqualsIgnoringCase(text, "tiff-g3")) return PageFormat::kTiffG3;
+  if (EqualsIgnoringCase(text, "g3")) return PageFormat::kG3;
   if (EqualsIgnoringCase(text, "png")) return PageFormat::kPng;
   if (EqualsIgnoringCase(text, "pdf")) return PageFormat::kPdf;
   if (EqualsIgnoringCase(text, "ps")) return PageFormat::kPs;

@@ -5,7 +5,7 @@
 //
 //   [Fax1]
 //   Driver=VZ 5220DX (FAX) Driver   ; the driver's name as the spooler lists it; not read here
-//   Format=tiff-g4        ; tiff-g4 (default), tiff-g3, png, pdf, ps, records
+//   Format=tiff-g4        ; tiff-g4 (default), tiff-g3, g3 (raw G3), png, pdf, ps, records
 //   PaperSize=9           ; DMPAPER_* code, default 9 (A4)
 //   PaperWidth=2100       ; tenths of a millimetre, default from PaperSize
 //   PaperLength=2970
@@ -34,7 +34,7 @@ constexpr bool UsablePaperDimension(int tenths_mm) {
 }
 
 // The values are kept in the driver's private DEVMODEA bytes: a new format goes at the end.
-enum class PageFormat { kTiffG4, kTiffG3, kPng, kRecords, kUnknown, kPdf, kPs };
+enum class PageFormat { kTiffG4, kTiffG3, kPng, kRecords, kUnknown, kPdf, kPs, kG3 };
 
 // Reads a Format value ("tiff-g4", ...; case-insensitive; empty gives tiff-g4).
 PageFormat ParsePageFormat(std::string_view text);

@@ -91,7 +91,9 @@ TEST(PageWriterTest, AJobCutShortByTheFileSizeLimitIsNeverCommitted) {
     bool finish_reports_it;
   } kCases[] = {
       {"tiff-g4", PageFormat::kTiffG4, false, true, true},
-      {"tiff-g3", PageFormat::kTiffG3, false, true, true},
+      // A Class F file is written whole when it is finished (its pages carry the page count).
+      {"tiff-g3", PageFormat::kTiffG3, false, false, true},
+      {"g3", PageFormat::kG3, false, true, false},
       {"png", PageFormat::kPng, false, true, false},
       {"colour png", PageFormat::kPng, true, true, false},
       {"pdf", PageFormat::kPdf, false, true, true},
@@ -131,8 +133,8 @@ TEST(PageWriterTest, AJobCutShortByTheFileSizeLimitIsNeverCommitted) {
 // text that is not UTF-8 replaced; a record lost (never built) or not written leaves the job
 // not whole, and its EndPage and Finish fail.
 TEST(PageWriterTest, TheRecordsWriterWritesEachRecordAsALineAndALostOneFailsTheJob) {
-  for (const PageFormat format : {PageFormat::kTiffG4, PageFormat::kTiffG3, PageFormat::kPng,
-                                  PageFormat::kPdf, PageFormat::kPs}) {
+  for (const PageFormat format : {PageFormat::kTiffG4, PageFormat::kTiffG3, PageFormat::kG3,
+                                  PageFormat::kPng, PageFormat::kPdf, PageFormat::kPs}) {
     mctest::TempRoot root;
     std::unique_ptr<plat::posix::SafeOutputFile> file =
         plat::posix::SafeOutputFile::Create((root / "job").string());
