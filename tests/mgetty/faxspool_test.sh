@@ -118,7 +118,7 @@ spool_job() { # label, rows, lines per inch, faxspool's options...
   grep -q "^phone 0301234567\$" "$job/JOB" || fail "$label: the job is not for 0301234567: $(cat "$job/JOB")"
   grep -q "^pages  *f1.g3\$" "$job/JOB" || fail "$label: the job's pages are not the cover: $(cat "$job/JOB")"
   check_cover "$label" "$job/f1.g3" "$rows" "$lpi" "Alice Sender" "Bob Receiver" "0301234567" \
-    "Pages: 1" "Memo of the test" "Its second line" "$today"
+    "Pages to follow:" "Memo of the test" "Its second line" "$today"
 }
 # An A4 page: 297 mm at 196 and 98 lines per inch.
 spool_job "faxspool, fine" 2291 196
@@ -132,6 +132,6 @@ ln -s "$program" "$work/make.coverpg"
 "$work/make.coverpg" 3 "+49 30 1234567" "Carol Sender" "0409876543" "Dave Receiver" \
   "07/04/26" "12:34:56" >"$work/linked.g3" || fail "make.coverpg failed"
 check_cover "make.coverpg" "$work/linked.g3" 2291 196 "Carol Sender" "Dave Receiver" \
-  "0409876543" "+49 30 1234567" "Pages: 3" "07/04/26 12:34:56"
+  "0409876543" "+49 30 1234567" "Pages to follow: 2" "07/04/26 12:34:56"
 
 echo "mgetty faxspool test: $checked covers read with g3cat and g32pbm (faxspool fine, faxspool -n standard, the make.coverpg link)"

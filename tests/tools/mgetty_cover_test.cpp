@@ -45,7 +45,7 @@ TEST(MgettyCover, TheSevenValuesTheMemoAndTheResolution) {
   mc::tools::FaxcoverOptions o;
   std::string error;
   ASSERT_TRUE(mc::tools::ParseMgettyArguments(args, nullptr, o, error)) << error;
-  EXPECT_EQ(o.pages, "4");  // counting the cover, as faxspool gives it
+  EXPECT_EQ(o.pages, "3");  // faxspool counts the cover; the page counts the pages that follow
   EXPECT_EQ(o.from_fax, "+49 30 123");
   EXPECT_EQ(o.from, "Alice");
   EXPECT_EQ(o.to_fax, "0301");

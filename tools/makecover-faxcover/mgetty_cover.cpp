@@ -1,5 +1,7 @@
 #include "tools/makecover-faxcover/mgetty_cover.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/posix/base/bounded_file.h"
@@ -7,6 +9,18 @@
 
 namespace mc::tools {
 namespace {
+
+// faxspool's count with the cover, as the count of the pages that follow it: one less when it is
+// a whole number above 0, else the text as given.
+std::string PagesToFollow(std::string_view with_cover) {
+  unsigned long long count = 0;
+  for (const char c : with_cover) {
+    if (c < '0' || c > '9' || count > 1000000) return std::string(with_cover);
+    count = count * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (count == 0) return std::string(with_cover);
+  return std::to_string(count - 1);
+}
 
 constexpr std::string_view kModeOption = "--mgetty";
 constexpr std::size_t kValues = 7;
@@ -91,7 +105,7 @@ bool ParseMgettyArguments(std::span<const std::string_view> args, const char* no
   }
   const std::string_view pages = Trimmed(values[0]);
   const std::string_view station = Trimmed(values[1]);
-  if (!pages.empty()) options.pages = std::string(pages);
+  if (!pages.empty()) options.pages = PagesToFollow(pages);
   if (!station.empty()) options.from_fax = std::string(station);
   if (!values[2].empty()) options.from = std::string(values[2]);
   options.to_fax = std::string(Trimmed(values[3]));
