@@ -66,16 +66,29 @@ done
 
 # The call: B answers by itself (S0=1) and efax there waits for the connection; A dials B.
 start_iaxmodem_pair
-mkdir "$work/received"
-efax -d "$work/ttyB" -o1 -v ewinchr -iS0=1 -w -r "$work/received/page" >"$work/receive.log" 2>&1 &
-receiver=$!
-pids+=($receiver)
-iaxmodem_settle
 page=$work/cover-fine.tif
 rows=$(rows_of "$page")
-started=$SECONDS
-timeout 240 efax -d "$work/ttyA" -o1 -v ewinchr -t 1002 "$page" >"$work/send.log" 2>&1 ||
-  fail "efax could not send the page"
+# One call: B's efax waits for it, A's efax sends the page. False when the sending efax fails.
+fax_call() {
+  rm -rf "$work/received"
+  mkdir "$work/received"
+  efax -d "$work/ttyB" -o1 -v ewinchr -iS0=1 -w -r "$work/received/page" >"$work/receive.log" 2>&1 &
+  receiver=$!
+  pids+=($receiver)
+  iaxmodem_settle
+  started=$SECONDS
+  timeout 240 efax -d "$work/ttyA" -o1 -v ewinchr -t 1002 "$page" >"$work/send.log" 2>&1
+}
+# Two software modems on a busy machine now and then lose the training exchange (efax: "no
+# command/response from remote"), as a fax sender's call does on a bad line; a sender dials
+# again, and so does this test, once (fax_call waits out iaxmodem's five seconds of refusing
+# calls after a hang-up).
+if ! fax_call; then
+  echo "efax: the first call failed ($(grep -m1 -E 'Error|failed' "$work/send.log")); calling again"
+  kill "$receiver" 2>/dev/null || true
+  wait "$receiver" 2>/dev/null || true
+  fax_call || fail "efax could not send the page"
+fi
 seconds=$((SECONDS - started))
 grep -Eq "sent [0-9]+\+$rows lines" "$work/send.log" ||
   fail "efax did not send the page's $rows rows: $(grep -E 'sent|lines|RTC' "$work/send.log")"

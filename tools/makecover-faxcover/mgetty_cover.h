@@ -3,12 +3,12 @@
 //   make.coverpg [-m memo-file] pages station-id full-name phone verbose-to date time >cover.g3
 //
 // pages counts the cover page, and the page says how many follow it (one less, as sendfax's -p
-// counts; a count that is not a whole number above 0 is drawn as given); a station id of blanks (faxspool's " ") is none; the date and time
-// are faxspool's `date +%D` and `date +%T` texts, drawn as given. -m names a text file that is
-// the page's comment, one line of the file a line of it. The page is raw G3 on standard output
-// (format g3) at fine resolution, or standard when the environment's normal_res is not empty
-// (faxspool -n). Our long options (--style, --logo, --labels, --format, --resolution) may come
-// before the seven values.
+// counts; a count that is not a whole number above 0 is drawn as given); a station id of blanks
+// (faxspool's " ") is none; the date and time are faxspool's `date +%D` and `date +%T` texts, drawn
+// as given. -m names a text file that is the page's comment, one line of the file a line of it. The
+// page is raw G3 on standard output (format g3) at fine resolution, or standard when the
+// environment's normal_res is not empty (faxspool -n). Our long options (--style, --logo, --labels,
+// --format, --resolution) may come before the seven values.
 //
 // The program is in this mode when it is called by the name make.coverpg (a link to it, the name
 // faxspool looks for in /etc/mgetty and as ~/.make.coverpg) or with --mgetty as its first
