@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/posix/base/unique_fd.h"
+#include "tools/makecover-faxcover/held_file.h"
 
 extern char** environ;
 
@@ -29,20 +30,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return false;
     done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, std::string& bytes) {
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  if (size < 0 || static_cast<std::size_t>(size) > kMaxPageBytes) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t got =
-        ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
   }
   return true;
 }
@@ -128,7 +115,7 @@ bool RasterisePostScript(std::string_view postscript, std::string_view format, d
     error = "Ghostscript failed on the site's PostScript template";
     return false;
   }
-  if (!ReadAll(out.get(), page) || page.empty()) {
+  if (!ReadMemoryFile(out.get(), kMaxPageBytes, page) || page.empty()) {
     error = "Ghostscript made no page (or one over 256 MiB) of the site's template";
     return false;
   }

@@ -28,4 +28,18 @@ bool HeldFile::HoldBytes(std::string_view bytes) {
   return true;
 }
 
+bool ReadMemoryFile(int fd, std::size_t limit, std::string& bytes) {
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size < 0 || static_cast<std::size_t>(size) > limit) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t got =
+        ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 }  // namespace mc::tools

@@ -6,6 +6,7 @@
 #ifndef MAKECOVER_TOOLS_HELD_FILE_H_
 #define MAKECOVER_TOOLS_HELD_FILE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ class HeldFile {
   plat::posix::UniqueFd fd_{-1};
   std::string name_;
 };
+
+// All bytes of the memory file (or any seekable file) `fd`, read from its start; false when it
+// cannot be read or holds more than `limit`.
+bool ReadMemoryFile(int fd, std::size_t limit, std::string& bytes);
 
 }  // namespace mc::tools
 

@@ -173,21 +173,6 @@ plat::posix::Machine FrontEndMachine(const mc::tools::FaxcoverJob& job, const st
   return machine;
 }
 
-// All bytes of the memory file `fd`; false when it cannot be read or holds more than `limit`.
-bool ReadMemoryFile(int fd, std::size_t limit, std::string& bytes) {
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  if (size < 0 || static_cast<std::size_t>(size) > limit) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t got =
-        ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
 // The run of the job, made in memory: its settings and its receiver's record as the record
 // encoder lays them out, the template, the label library of its driver, its date text and extra
 // lines (the comment wrapping with them). False when a text does not fit its field.
@@ -238,7 +223,7 @@ Refusal DrawPage(const mc::tools::FaxcoverJob& job, const std::string& template_
     }
     if (!PrintWithCore(run)) return {kExitFailed, "the emulated printer made no page"};
   }
-  if (!ReadMemoryFile(page_file.get(), 256u << 20, page)) {
+  if (!mc::tools::ReadMemoryFile(page_file.get(), 256u << 20, page)) {
     return {kExitFailed, "cannot read the page the printer made"};
   }
   return {};
