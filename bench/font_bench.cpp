@@ -1,5 +1,6 @@
 // Fonts: realising one (cold, with fontconfig started and the face read; and again from the
-// process's cache), measuring a line and drawing it on a bilevel page.
+// process's cache), measuring a line and drawing it on a bilevel page (by cairo, and written into
+// the page's bits).
 // Run: build/bench/font_bench (a release build gives the real figures).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -54,6 +55,24 @@ void DrawLine(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(DrawLine)->Unit(benchmark::kMicrosecond);
+
+// The same line with its glyphs written straight into the page's bits (what TextOut does on a
+// bilevel page at the em), the pixels DrawLine gives.
+void DrawLineInk(benchmark::State& state) {
+  const auto font = RealizedFont::Realize(Arial(80));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, 2400, 120);
+  plat::posix::InkBits page;
+  page.data = cairo_image_surface_get_data(surface);
+  page.stride = cairo_image_surface_get_stride(surface);
+  page.right = 2400;
+  page.bottom = 120;
+  for (auto _ : state) {
+    if (!font->DrawInk(page, 10, 10, kLine)) state.SkipWithError("not drawn into the bits");
+  }
+  cairo_surface_mark_dirty(surface);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(DrawLineInk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

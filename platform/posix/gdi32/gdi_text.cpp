@@ -4,9 +4,18 @@
 // current position is the reference point instead of (x, y), and it moves on by the extent
 // (left aligned) or back by it (right aligned). In OPAQUE mode the box is filled with the
 // background colour first; the text is drawn in the text colour.
+//
+// On a bilevel page whose pixels are the device's own (no Class F scaling) the glyphs of text
+// drawn at the font's em are written straight into the page's bits, as FreeType renders them for
+// a monochrome target: the pixels cairo would give, at a fraction of its cost (cairo places glyphs
+// at whole pixels and draws the same mono rendering). Stretched text, text that is shaped or
+// needs another face, and any other surface keep to cairo.
 #include "platform/posix/gdi32/gdi_text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/posix/base/last_error.h"
@@ -14,6 +23,7 @@
 #include "platform/posix/gdi32/drawing_device.h"
 #include "platform/posix/gdi32/ink.h"
 #include "platform/posix/gdi32/pen_paths.h"
+#include "platform/posix/gdi32/surface_pixels.h"
 
 namespace plat::posix {
 namespace {
@@ -84,13 +94,81 @@ double AlignedPart(UINT align) {
   }
 }
 
+// The pixels of `surface`'s page that text may change, when its glyphs can be written straight
+// into them as cairo would draw them: an unscaled A1 image drawn in its own pixels, with no clip
+// but a whole-pixel rectangle (cairo's clip, which is the page unless a caller narrowed it).
+std::optional<InkBits> InkBitsOf(cairo_t* cr) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_A1) {
+    return std::nullopt;
+  }
+  const DeviceMapping mapping = DeviceMappingOf(target);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  if (mapping.scale_x != 1 || mapping.scale_y != 1 || mapping.offset_x != 0 ||
+      mapping.offset_y != 0 || matrix.xx != 1 || matrix.yx != 0 || matrix.xy != 0 ||
+      matrix.yy != 1 || matrix.x0 != 0 || matrix.y0 != 0) {
+    return std::nullopt;
+  }
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  std::optional<InkBits> bits;
+  if (clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1) {
+    InkBits page;
+    if (clip->num_rectangles == 1) {
+      const cairo_rectangle_t& r = clip->rectangles[0];
+      const bool whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
+                         r.width == std::floor(r.width) && r.height == std::floor(r.height);
+      if (whole) {
+        const int width = cairo_image_surface_get_width(target);
+        const int height = cairo_image_surface_get_height(target);
+        page.left = static_cast<int>(std::clamp(r.x, 0.0, static_cast<double>(width)));
+        page.top = static_cast<int>(std::clamp(r.y, 0.0, static_cast<double>(height)));
+        page.right = static_cast<int>(std::clamp(r.x + r.width, 0.0, static_cast<double>(width)));
+        page.bottom =
+            static_cast<int>(std::clamp(r.y + r.height, 0.0, static_cast<double>(height)));
+        bits = page;
+      }
+    } else {
+      bits = page;  // all clipped away: nothing to change
+    }
+  }
+  cairo_rectangle_list_destroy(clip);
+  if (!bits) return std::nullopt;
+  cairo_surface_flush(target);
+  bits->data = cairo_image_surface_get_data(target);
+  bits->stride = cairo_image_surface_get_stride(target);
+  if (bits->data == nullptr) return std::nullopt;
+  return bits;
+}
+
 // Draws the text whose box PlaceText gave for the reference point x `anchor_x`.
-void DrawText(const DrawSurface& surface, const DcState& state, const TextBox& box, int anchor_x,
-              std::string_view narrow, double stretch) {
+GlyphPath DrawText(const DrawSurface& surface, const DcState& state, const TextBox& box,
+                   int anchor_x, std::string_view narrow, double stretch, GlyphPath path) {
   cairo_t* cr = surface.cr;
   const SurfaceSize size = SizeOf(cr);
-  if (!OnSurface(box, size)) return;
+  if (!OnSurface(box, size)) return path;
+  const DcAttributes& a = state.attributes;
+  const RealizedFont& font = state.font().realized();
+  // On the surface, so the top is within a text's height of it and fits an int.
+  const int top = static_cast<int>(box.top);
+  const TextLayout layout{stretch, AlignedPart(a.text_align)};
   cairo_save(cr);
+  if (a.background_mode == OPAQUE) {
+    UseColor(cr, a.background_color, surface.bilevel);
+    AddPixelBox(cr, size, box.left, box.top, box.left + box.extent.cx, box.top + box.extent.cy);
+    cairo_fill(cr);
+  }
+  if (path == GlyphPath::kInkWhereSame && surface.bilevel) {
+    if (std::optional<InkBits> page = InkBitsOf(cr)) {
+      page->ink = IsInk(a.text_color);
+      if (font.DrawInk(*page, anchor_x, top, narrow, layout)) {
+        cairo_surface_mark_dirty(cairo_get_target(cr));
+        cairo_restore(cr);
+        return GlyphPath::kInkWhereSame;
+      }
+    }
+  }
   if (surface.bilevel) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_get_font_options(cr, options);
@@ -98,17 +176,10 @@ void DrawText(const DrawSurface& surface, const DcState& state, const TextBox& b
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
   }
-  const DcAttributes& a = state.attributes;
-  if (a.background_mode == OPAQUE) {
-    UseColor(cr, a.background_color, surface.bilevel);
-    AddPixelBox(cr, size, box.left, box.top, box.left + box.extent.cx, box.top + box.extent.cy);
-    cairo_fill(cr);
-  }
   UseColor(cr, a.text_color, surface.bilevel);
-  // On the surface, so the top is within a text's height of it and fits an int.
-  const TextLayout layout{stretch, AlignedPart(a.text_align)};
-  state.font().realized().Draw(cr, anchor_x, static_cast<int>(box.top), narrow, layout);
+  font.Draw(cr, anchor_x, top, narrow, layout);
   cairo_restore(cr);
+  return GlyphPath::kCairo;
 }
 
 }  // namespace
@@ -182,13 +253,17 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   return TRUE;
 }
 
-void DrawingDevice::TextOut(const DcState& state, const TextOutCall& call) {
-  const DrawSurface surface = Target();
-  if (surface.cr == nullptr) return;
+GlyphPath DrawTextOut(const DrawSurface& surface, const DcState& state, const TextOutCall& call,
+                      double stretch, GlyphPath path) {
+  if (surface.cr == nullptr) return path;
   const RealizedFont& font = state.font().realized();
-  DrawText(surface, state,
-           PlaceText(call.at, call.extent, font.ascent(), state.attributes.text_align), call.at.x,
-           call.narrow_text, context_.TextStretch());
+  return DrawText(surface, state,
+                  PlaceText(call.at, call.extent, font.ascent(), state.attributes.text_align),
+                  call.at.x, call.narrow_text, stretch, path);
+}
+
+void DrawingDevice::TextOut(const DcState& state, const TextOutCall& call) {
+  DrawTextOut(Target(), state, call, context_.TextStretch(), GlyphPath::kInkWhereSame);
 }
 
 }  // namespace plat::posix

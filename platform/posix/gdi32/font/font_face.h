@@ -26,6 +26,18 @@ struct TextLayout {
   double align = 0;    // the part of its advance that lies left of x: 0, 0.5 or 1
 };
 
+// The pixels of a bilevel page (a cairo A1 image surface's data, flushed) that text may change:
+// [left, right) x [top, bottom), on the page.
+struct InkBits {
+  unsigned char* data = nullptr;
+  int stride = 0;  // bytes a row
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool ink = true;  // the glyphs' pixels become ink (black), else paper (white)
+};
+
 class RealizedFont {
  public:
   virtual ~RealizedFont() = default;
@@ -64,6 +76,16 @@ class RealizedFont {
     DrawStretched(cr, x, y, narrow_text, layout);
   }
 
+  // Draws `narrow_text` as Draw does on an unscaled bilevel page in the current source without
+  // antialiasing, with the glyphs' pixels written straight into `page`: true when it did, false
+  // (and nothing drawn) when the text is not drawn at the em with whole-pixel glyphs of the
+  // mono rendering that cairo would draw (it needs shaping, another face, or a stretch), so that
+  // only cairo draws it as it is drawn elsewhere.
+  bool DrawInk(const InkBits& page, int x, int y, std::string_view narrow_text,
+               TextLayout layout = {}) const {
+    return DrawInkGlyphs(page, x, y, narrow_text, layout);
+  }
+
   // `narrow_text` decoded from code_page() to UTF-8 (bytes that are no character of the code
   // page become U+FFFD).
   virtual std::string ToUtf8(std::string_view narrow_text) const = 0;
@@ -72,6 +94,10 @@ class RealizedFont {
   virtual SIZE MeasureStretched(std::string_view narrow_text, double stretch) const = 0;
   virtual void DrawStretched(cairo_t* cr, int x, int y, std::string_view narrow_text,
                              TextLayout layout) const = 0;
+  virtual bool DrawInkGlyphs(const InkBits& /*page*/, int /*x*/, int /*y*/,
+                             std::string_view /*narrow_text*/, TextLayout /*layout*/) const {
+    return false;
+  }
 };
 
 }  // namespace plat::posix

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,7 @@
 #include "platform/posix/gdi32/font/font_handles.h"
 #include "platform/posix/gdi32/font/freetype_library.h"
 #include "platform/posix/gdi32/font/harfbuzz_library.h"
+#include "platform/posix/gdi32/font/ink_glyph.h"
 #include "platform/posix/gdi32/font/text_runs.h"
 #include "platform/posix/gdi32/narrow_text_decoding.h"
 
@@ -110,6 +112,15 @@ class AdvanceTable {
     return advance;
   }
 
+  // The glyph as cairo draws it on a bilevel page at this size (ink_glyph.h), rendered once;
+  // null when cairo does not draw it so. It stays as long as the table.
+  const InkGlyph* Ink(FT_UInt glyph) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    auto found = ink_.find(glyph);
+    if (found == ink_.end()) found = ink_.emplace(glyph, RenderInkGlyph(face(), glyph)).first;
+    return found->second ? &*found->second : nullptr;
+  }
+
   // [start, start + length) of `text` shaped at this size (text_runs.h), each glyph advancing by
   // its hinted advance (Advance) as GDI's placement does, HarfBuzz's own tables giving the rest.
   std::vector<ShapedGlyph> Shape(std::u32string_view text, std::size_t start, std::size_t length,
@@ -169,6 +180,7 @@ class AdvanceTable {
   int x_ppem_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<FT_UInt, int> advances_;
+  mutable std::unordered_map<FT_UInt, std::optional<InkGlyph>> ink_;
   // Made on first use; it reads the owner's bytes, so it goes first.
   mutable std::unique_ptr<hb_font_t, ShaperRelease> shaper_;
 };
@@ -256,6 +268,38 @@ class FreeTypeFont final : public RealizedFont {
     cairo_set_font_matrix(cr, &size);
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     cairo_restore(cr);
+  }
+
+  bool DrawInkGlyphs(const InkBits& page, int x, int y, std::string_view narrow_text,
+                     TextLayout layout) const override {
+    // Only text that DrawStretched draws at the em, each glyph at a whole pixel: no stretch
+    // across, nothing shaped or drawn from another face.
+    const AdvanceTable& table = TableFor(layout.stretch);
+    if (&table != at_em_.get()) return false;
+    const std::u32string text = Utf8CodePoints(ToUtf8(narrow_text));
+    if (NeedsLayout(text)) return false;
+    struct Placed {
+      const InkGlyph* glyph;
+      std::int64_t x;
+    };
+    std::vector<Placed> glyphs;
+    glyphs.reserve(text.size());
+    std::int64_t advance = 0;
+    for (char32_t code_point : text) {
+      const FT_UInt glyph = GlyphIndex(code_point);
+      const InkGlyph* ink = table.Ink(glyph);
+      if (ink == nullptr) return false;
+      glyphs.push_back(Placed{ink, advance});
+      advance += table.Advance(glyph);
+    }
+    const std::int64_t start =
+        x - static_cast<std::int64_t>(static_cast<double>(advance) * layout.align);
+    // cairo takes glyph positions in 24.8 fixed point: text reaching that far keeps to cairo.
+    constexpr std::int64_t kFar = std::int64_t{1} << 22;
+    if (start < -kFar || start + advance > kFar) return false;
+    const std::int64_t baseline = std::int64_t{y} + cell_.ascent;
+    for (const Placed& g : glyphs) PutInkGlyph(page, *g.glyph, start + g.x, baseline);
+    return true;
   }
 
  private:
