@@ -50,12 +50,18 @@ measure() {
   awk -v s="$start" -v e="$end" -v k="$(cat "$work/time")" 'BEGIN { printf "%.6f %d\n", e - s, k }'
 }
 
-# Each side of a comparison is a command name with two functions, cmd_NAME (the run) and
-# reset_NAME (what puts things back before it); its runs go to $work/NAME, one
-# "wall_seconds peak_kib" a line.
+# Each side of a comparison is a command name: the array cmd_NAME holds the command, root_of[NAME]
+# the MAKECOVER_ROOT it runs with (none for the peer), and `reset_NAME` puts things back before
+# each run. Its runs go to $work/NAME, one "wall_seconds peak_kib" a line.
+declare -A root_of=()
 once() {
   "reset_$1"
-  measure "cmd_$1" >>"$work/$1"
+  local -n cmd="cmd_$1"
+  if [[ -n ${root_of[$1]:-} ]]; then
+    MAKECOVER_ROOT=${root_of[$1]} measure "${cmd[@]}" >>"$work/$1"
+  else
+    measure "${cmd[@]}" >>"$work/$1"
+  fi
 }
 
 # Runs the commands named in "$@" round by round, one warm-up round and then `runs` rounds, so
@@ -104,9 +110,11 @@ row() { printf '| %-44s | %8s | %8s | %8s | %8s |\n' "$@"; }
 one=$(make_root 1)
 hundred=$(make_root 100)
 # Each run leaves its pages in Temp; they are removed between runs, the registry stays.
-cmd_mc1() { MAKECOVER_ROOT=$one "$bin/makecover" "Fax1!VZ 5220DX (FAX) Driver"; }
+cmd_mc1=("$bin/makecover" "Fax1!VZ 5220DX (FAX) Driver")
+root_of[mc1]=$one
 reset_mc1() { rm -rf "$one/Temp"; }
-cmd_mc100() { MAKECOVER_ROOT=$hundred "$bin/makecover" "Fax1!VZ 5220DX (FAX) Driver"; }
+cmd_mc100=("$bin/makecover" "Fax1!VZ 5220DX (FAX) Driver")
+root_of[mc100]=$hundred
 reset_mc100() { rm -rf "$hundred/Temp"; }
 
 if ((peer)); then
@@ -128,9 +136,9 @@ for i in \$(seq 1 100); do
 done
 gs $gs_args -sOutputFile=$work/peer_%03d.tif $work/cover*.ps
 EOF
-  cmd_p1() { sh "$work/peer1.sh"; }
-  cmd_p100p() { sh "$work/peer100_pipes.sh"; }
-  cmd_p100o() { sh "$work/peer100_one.sh"; }
+  cmd_p1=(sh "$work/peer1.sh")
+  cmd_p100p=(sh "$work/peer100_pipes.sh")
+  cmd_p100o=(sh "$work/peer100_one.sh")
   reset_p1() { :; }
   reset_p100p() { :; }
   reset_p100o() { :; }
