@@ -94,10 +94,16 @@ struct Root {
                                             "[G4]\nDriver=VZ 5220DX (FAX) Driver\n"
                                             "Format=tiff-g4\n";
     fs::create_directories(path / "AppData");
-    machine = std::make_unique<plat::posix::ScopedMachine>(plat::posix::MachineAtRoot(
-        path.string(), [](const char*) -> const char* { return nullptr; }));
+    machine = std::make_unique<plat::posix::ScopedMachine>(MakeMachine());
     labels = plat::LoadLibraryA("QEVAREC.DLL");
   }
+  plat::posix::Machine MakeMachine() const {
+    return plat::posix::MachineAtRoot(path.string(),
+                                      [](const char*) -> const char* { return nullptr; });
+  }
+  // Each input is a run of its own: a machine reads its template once, so the next input's
+  // template needs the machine built anew.
+  void NewRun() const { machine->Replace(MakeMachine()); }
   // Also gives the font libraries' process-wide caches back, as the program does at its end.
   ~Root() {
     plat::FreeLibrary(labels);
@@ -162,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> job_bytes = input.Bytes(job.size());
   std::copy(job_bytes.begin(), job_bytes.end(), job.begin());
   WriteFile(root.path / "makecover.INI", input.Sized());
+  root.NewRun();
   WriteFile(root.path / "AppData" / (std::string(printer) + "-ReceiverInfo.dat"), input.Sized());
   WriteFile(root.path / "logo.bmp", input.Rest());
 

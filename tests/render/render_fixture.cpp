@@ -77,6 +77,8 @@ void RenderTest::NewPage() {
 
 void RenderTest::WriteTemplate(const std::string& text) {
   std::ofstream(run_.template_path, std::ios::binary) << text;
+  // A machine reads a template once; another template is another run's, on a machine built anew.
+  root_.Reload();
 }
 
 void RenderTest::SetInt(std::size_t offset, std::int16_t value) {

@@ -10,7 +10,12 @@ thread_local const Machine* t_machine = nullptr;
 }  // namespace
 
 const Machine& CurrentMachine() {
-  static const Machine kNothing{};
+  // No machine's files are remembered between calls made with no machine in use.
+  static const Machine kNothing = [] {
+    Machine nothing;
+    nothing.profile_files = nullptr;
+    return nothing;
+  }();
   return t_machine != nullptr ? *t_machine : kNothing;
 }
 

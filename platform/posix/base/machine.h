@@ -5,7 +5,8 @@
 // printers. A Machine is built once: from the root's files for the program a driver starts
 // (posix_platform.h: MachineFromEnvironment), or in memory by a front end. The POSIX platform
 // object that serves a call owns the machine the call sees; nothing reads the process
-// environment or the root's settings files per call.
+// environment or the root's settings files per call, and an INI file the core reads (the layout
+// template) is read once for the machine's life.
 #ifndef MAKECOVER_PLATFORM_POSIX_BASE_MACHINE_H_
 #define MAKECOVER_PLATFORM_POSIX_BASE_MACHINE_H_
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/base/profile_files.h"
 
 namespace plat::posix {
 
@@ -51,6 +53,10 @@ struct Machine {
   // printers.ini: one section per printer (winspool/printer_settings.h); null for none.
   std::shared_ptr<const Profile> printers;
   std::vector<PrinterPort> ports;
+
+  // The INI files the private-profile calls have read, each once for the machine's life (see
+  // profile_files.h); copies of a machine share them. Null: every call reads its file again.
+  std::shared_ptr<ProfileFiles> profile_files = std::make_shared<ProfileFiles>();
 };
 
 // The machine the calls on this thread see: the one of the MachineInUse made last and still

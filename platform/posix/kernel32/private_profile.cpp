@@ -1,9 +1,7 @@
 #include "platform/posix/kernel32/private_profile.h"
 
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +9,7 @@
 
 #include "platform/posix/base/host_path.h"
 #include "platform/posix/base/last_error.h"
+#include "platform/posix/base/machine.h"
 #include "platform/posix/kernel32/module.h"
 #include "platform/posix/kernel32/profile_cache.h"
 #include "platform/posix/kernel32/profile_reader.h"
@@ -18,60 +17,31 @@
 namespace plat::posix {
 namespace {
 
-// The parsed file named by the Windows-style `file_name`, or null when there is none.
-// The host path of an absolute Windows-style path whose every component exists as it is spelt
-// (the template beside the program): `\` read as `/`. Such a mapping cannot change while the file
-// exists, so it is worked out once instead of a lookup of each component on every call; any other
-// path is mapped anew each time.
-std::optional<std::string> ExactHostPath(std::string_view windows_path) {
-  if (windows_path.empty() || (windows_path[0] != '\\' && windows_path[0] != '/')) {
-    return std::nullopt;
-  }
-  std::string host(windows_path);
-  for (char& c : host) c = c == '\\' ? '/' : c;
-  return host;
-}
-
-std::mutex exact_lock;
-std::map<std::string, std::string> exact_paths;
-
-// The host path of `file_name`; `remembered` says whether it came from the remembered mappings.
-std::string HostPathOf(LPCSTR file_name, bool* remembered) {
-  {
-    std::lock_guard<std::mutex> guard(exact_lock);
-    auto found = exact_paths.find(file_name);
-    *remembered = found != exact_paths.end();
-    if (*remembered) return found->second;
-  }
+// The host path of the Windows-style `file_name`, or "" when there is none.
+std::string HostPathOf(LPCSTR file_name) {
   HostPath host = MapHostPath(file_name, PathUse::kExisting);
-  if (!host.ok()) {
-    // An installed program's template lies in its data folder.
-    const std::optional<std::string> stand_in = ProgramDataStandIn(file_name);
-    if (!stand_in) return {};
-    return *stand_in;
-  }
-  if (const std::optional<std::string> spelt = ExactHostPath(file_name); spelt == host.path) {
-    std::lock_guard<std::mutex> guard(exact_lock);
-    exact_paths.emplace(file_name, host.path);
-  }
-  return host.path;
+  if (host.ok()) return host.path;
+  // An installed program's template lies in its data folder.
+  return ProgramDataStandIn(file_name).value_or(std::string());
 }
 
+// The parsed file named by the Windows-style `file_name`, or null when there is none. Windows
+// reads the file on every call; here the machine reads it on the first call that names it and
+// gives that reading to every later one (base/profile_files.h): the only such file a run reads
+// is its layout template, which nothing writes while the run prints, and every page of the run
+// is then drawn from the same template.
 std::shared_ptr<const Profile> ProfileOf(LPCSTR file_name) {
   if (file_name == nullptr || *file_name == '\0') return nullptr;
-  bool remembered = false;
-  std::string host_path = HostPathOf(file_name, &remembered);
-  std::shared_ptr<const Profile> profile = host_path.empty() ? nullptr : CachedProfile(host_path);
-  if (!profile && remembered) {
-    // The file is gone from its remembered place: look the path up again.
-    {
-      std::lock_guard<std::mutex> guard(exact_lock);
-      exact_paths.erase(file_name);
+  ProfileFiles* files = CurrentMachine().profile_files.get();
+  if (files != nullptr) {
+    if (std::optional<std::shared_ptr<const Profile>> known = files->Named(file_name)) {
+      return *known;
     }
-    host_path = HostPathOf(file_name, &remembered);
-    profile = host_path.empty() ? nullptr : CachedProfile(host_path);
   }
-  return profile;
+  const std::string host_path = HostPathOf(file_name);
+  std::shared_ptr<const Profile> profile =
+      host_path.empty() ? nullptr : ParsedProfile(host_path, files);
+  return files != nullptr ? files->RememberName(file_name, std::move(profile)) : profile;
 }
 
 // Copies `text` into `buffer` as GetPrivateProfileStringA does with one value: at most

@@ -3,25 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <optional>
 
 namespace plat::posix {
 namespace {
-
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  std::int64_t modified_ns = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-struct Cached {
-  FileStamp stamp;
-  std::shared_ptr<const Profile> profile;
-};
 
 std::optional<FileStamp> StampOf(const std::string& host_path) {
   struct stat st {};
@@ -30,20 +15,21 @@ std::optional<FileStamp> StampOf(const std::string& host_path) {
                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-}  // namespace
-
-std::shared_ptr<const Profile> CachedProfile(const std::string& host_path) {
-  const std::optional<FileStamp> stamp = StampOf(host_path);
-  if (!stamp) return nullptr;
-  static std::mutex lock;
-  static std::map<std::string, Cached> cache;
-  std::lock_guard<std::mutex> guard(lock);
-  auto found = cache.find(host_path);
-  if (found != cache.end() && found->second.stamp == *stamp) return found->second.profile;
+std::shared_ptr<const Profile> Load(const std::string& host_path) {
   std::optional<Profile> loaded = Profile::Load(host_path);
   if (!loaded) return nullptr;
-  auto profile = std::make_shared<const Profile>(std::move(*loaded));
-  cache[host_path] = Cached{*stamp, profile};
+  return std::make_shared<const Profile>(std::move(*loaded));
+}
+
+}  // namespace
+
+std::shared_ptr<const Profile> ParsedProfile(const std::string& host_path, ProfileFiles* files) {
+  if (files == nullptr) return Load(host_path);
+  const std::optional<FileStamp> stamp = StampOf(host_path);
+  if (!stamp) return nullptr;
+  if (std::shared_ptr<const Profile> parsed = files->Parsed(host_path, *stamp)) return parsed;
+  std::shared_ptr<const Profile> profile = Load(host_path);
+  if (profile) files->RememberParse(host_path, *stamp, profile);
   return profile;
 }
 

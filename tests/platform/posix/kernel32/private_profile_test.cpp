@@ -103,29 +103,48 @@ TEST_F(PrivateProfileTest, AMissingFileGivesTheDefaultWithoutItsTrailingBlanks) 
             -3);
 }
 
-TEST_F(PrivateProfileTest, AChangedFileIsReadAgain) {
+// A machine (one run of the program) reads a file once: a change while it runs is not seen, so
+// that all pages of a job come from one reading of the template; the next run (a machine built
+// again) sees it. A file missing when first named stays missing for the run.
+TEST_F(PrivateProfileTest, AFileIsReadOncePerRunAndAnewByTheNextRun) {
   const fs::path ini = root_ / "template.ini";
+  EXPECT_EQ(Read(ini, "S", "K"), "dflt");
   WriteText(ini, "[S]\nK=one\n");
+  EXPECT_EQ(Read(ini, "S", "K"), "dflt");
+  root_.Reload();
   EXPECT_EQ(Read(ini, "S", "K"), "one");
-  // Same size, later modification time: the next call sees the new text.
+  // Same size, later modification time.
   WriteText(ini, "[S]\nK=two\n");
   const auto later = fs::last_write_time(ini) + std::chrono::seconds(2);
   fs::last_write_time(ini, later);
+  EXPECT_EQ(Read(ini, "S", "K"), "one");
+  // Another name of the same file is read on its own first call: the parse of the first name is
+  // not taken for the file as it is now.
+  EXPECT_EQ(Read(root_ / "TEMPLATE.INI", "S", "K"), "two");
+  EXPECT_EQ(Read(ini, "S", "K"), "one");
+  root_.Reload();
   EXPECT_EQ(Read(ini, "S", "K"), "two");
-  // Another size at once.
+  // Another size.
   WriteText(ini, "[S]\nK=three\n");
+  EXPECT_EQ(Read(ini, "S", "K"), "two");
+  root_.Reload();
   EXPECT_EQ(Read(ini, "S", "K"), "three");
+  fs::remove(ini);
+  EXPECT_EQ(Read(ini, "S", "K"), "three");
+  root_.Reload();
+  EXPECT_EQ(Read(ini, "S", "K"), "dflt");
 }
 
 TEST_F(PrivateProfileTest, AFileRenamedToAnotherLetterCaseIsStillFound) {
-  // The first reads map the exact spelling; once that name is gone the path is looked up again,
-  // letter case aside, as the file system lookup of every path is.
+  // The path is looked up letter case aside, as the file system lookup of every path is.
   const fs::path ini = root_ / "Template.INI";
   WriteText(ini, "[S]\nK=one\n");
   EXPECT_EQ(Read(ini, "S", "K"), "one");
   fs::rename(ini, root_ / "template.ini");
+  root_.Reload();
   EXPECT_EQ(Read(ini, "S", "K"), "one");
   fs::remove(root_ / "template.ini");
+  root_.Reload();
   EXPECT_EQ(Read(ini, "S", "K"), "dflt");
 }
 
