@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -76,36 +78,46 @@ class ScopedUmask {
   mode_t previous_;
 };
 
-// Reads a FIFO to its end in a thread of its own, from its construction to Bytes().
+// Reads a FIFO to its end in a thread of its own, from its construction to Bytes(). Its end is
+// opened at once (no writer needed), so that it is the FIFO's reader whatever then becomes of the
+// name.
 class FifoReader {
  public:
   explicit FifoReader(const fs::path& fifo)
-      : thread_([this, fifo] {
-          const int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
-          if (fd < 0) return;
-          char buffer[4096];
-          ssize_t n = 0;
-          while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-            bytes_.append(buffer, static_cast<std::size_t>(n));
+      : fd_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), thread_([this] {
+          // Until a writer has come, poll() does not report the FIFO's end.
+          pollfd watch{fd_, POLLIN, 0};
+          while (fd_ >= 0 && ::poll(&watch, 1, -1) >= 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+            if (n > 0) bytes_.append(buffer, static_cast<std::size_t>(n));
           }
-          ::close(fd);
         }) {}
   ~FifoReader() {
-    if (thread_.joinable()) thread_.join();
+    End();
+    if (fd_ >= 0) ::close(fd_);
   }
   FifoReader(const FifoReader&) = delete;
   FifoReader& operator=(const FifoReader&) = delete;
 
-  // Waits for the writer's end. A writer that never came is answered with an empty open of our
-  // own, so that the thread ends.
-  const std::string& Bytes(const fs::path& fifo) {
-    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) ::close(fd);
-    thread_.join();
+  // What the writers wrote, once they are gone. A writer that never came is stood in for by an
+  // empty one of our own, so that the FIFO ends.
+  const std::string& Bytes() {
+    End();
     return bytes_;
   }
 
  private:
+  void End() {
+    if (!thread_.joinable()) return;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const int writer = ::open(self.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+    thread_.join();
+  }
+
+  int fd_;
   std::string bytes_;
   std::thread thread_;
 };
@@ -277,7 +289,7 @@ TEST_F(FaxcoverPageOutputTest, AFifoOrADeviceIsWrittenIntoAndNeverReplaced) {
     FifoReader reader(fifo);
     const mctest::ProgramResult r = Run(c.link ? out_ / "link" : fifo);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_TRUE(Undated(reader.Bytes(fifo)) == page_);
+    EXPECT_TRUE(Undated(reader.Bytes()) == page_);
     EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
     const std::set<std::string> expected =
         c.link ? std::set<std::string>{"pipe", "link"} : std::set<std::string>{"pipe"};
