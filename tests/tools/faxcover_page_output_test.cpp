@@ -66,6 +66,20 @@ void WriteFile(const fs::path& path, const std::string& bytes, mode_t mode) {
   ::chmod(path.c_str(), mode);
 }
 
+// The bytes of every file of `folder` (named or not) that the process `pid` holds open.
+std::vector<std::string> HeldFiles(pid_t pid, const fs::path& folder) {
+  std::vector<std::string> held;
+  const fs::path fds = fs::path("/proc") / std::to_string(pid) / "fd";
+  for (const auto& fd : fs::directory_iterator(fds)) {
+    std::error_code error;
+    const std::string target = fs::read_symlink(fd.path(), error).string();
+    if (!error && target.starts_with(folder.string() + "/")) {
+      held.push_back(mctest::ReadWholeFile(fd.path()));
+    }
+  }
+  return held;
+}
+
 // A umask for the scope.
 class ScopedUmask {
  public:
@@ -366,7 +380,7 @@ TEST_F(FaxcoverPageOutputTest, AFailedWriteSaysWhyAndLeavesEverythingAsItWas) {
 }
 
 // A run killed, or ended by a signal, with its page whole in its temporary file and not yet named
-// leaves nothing: the file had no name.
+// leaves nothing: the file has no name then.
 TEST_F(FaxcoverPageOutputTest, ARunEndedBeforeItsPageIsNamedLeavesNoFile) {
   for (const bool existing : {false, true}) {
     for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
@@ -381,6 +395,10 @@ TEST_F(FaxcoverPageOutputTest, ARunEndedBeforeItsPageIsNamedLeavesNoFile) {
       options.environment.push_back("MAKECOVER_FAXCOVER_TEST_STOP=naming");
       mctest::RunningProgram run("makecover-faxcover", ToFile(out_ / "page.ps"), options);
       ASSERT_TRUE(run.WaitForStop());
+      // The page is whole in a file of the output folder that the run holds open.
+      const std::vector<std::string> held = HeldFiles(run.pid(), out_);
+      ASSERT_EQ(held.size(), 1u);
+      EXPECT_TRUE(Undated(held[0]) == page_);
       ::kill(run.pid(), signal);
       ::kill(run.pid(), SIGCONT);
       const mctest::ProgramResult r = run.Wait();
