@@ -223,7 +223,8 @@ Outcome Replace(const std::string& path, std::string_view page, const PageOutput
     if (S_ISREG(old.st.st_mode) && ::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
       return Failed();
     }
-    if (!S_ISREG(old.st.st_mode)) old.exists = false;  // a link put there meanwhile: replaced
+    // A link or special file put there since it was looked at is replaced as a name.
+    if (!S_ISREG(old.st.st_mode)) old.exists = false;
   } else if (errno != ENOENT) {
     return Failed();
   }
