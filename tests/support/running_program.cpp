@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/child_process.h"
@@ -27,6 +28,31 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
 
 RunningProgram::~RunningProgram() {
   if (pid_ > 0 && !reaped_) Kill();
+}
+
+bool RunningProgram::Running() const {
+  if (pid_ <= 0 || reaped_) return false;
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+bool RunningProgram::WaitForStop(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (pid_ > 0 && !reaped_) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) !=
+        0) {
+      return false;
+    }
+    if (info.si_pid == pid_) return info.si_code == CLD_STOPPED;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ADD_FAILURE() << "a program did not stop itself within " << timeout.count() << " ms";
+      return false;
+    }
+    ::usleep(2000);
+  }
+  return false;
 }
 
 ProgramResult RunningProgram::Kill() {

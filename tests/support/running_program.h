@@ -23,6 +23,14 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  // True while it has not ended (it may be stopped); it is not reaped.
+  bool Running() const;
+
+  // Waits until it stops itself (SIGSTOP): true; false when it ends first (not reaped: Wait
+  // gives its end) or has not stopped at `timeout` (which fails the test).
+  bool WaitForStop(std::chrono::milliseconds timeout = kDefaultRunTimeout);
 
   // Kills its process group with SIGKILL and reaps it.
   ProgramResult Kill();

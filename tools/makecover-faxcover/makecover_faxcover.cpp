@@ -16,9 +16,10 @@
 // where they lie (held_file.h).
 //
 // Test facilities: MAKECOVER_FAXCOVER_FORMAT=records prints the page in the emulated printer's
-// `records` format (JSON lines of the drawing calls); MAKECOVER_FAXCOVER_TEST_STOP=1 makes the
-// run stop itself (SIGSTOP) once the page (the receiver's data) is drawn and before it is put in
-// place, so that a test can send it a signal there.
+// `records` format (JSON lines of the drawing calls); MAKECOVER_FAXCOVER_TEST_STOP makes the run
+// stop itself (SIGSTOP), so that a test can send it a signal there: =naming once the -o page lies
+// whole in its temporary file and before that is named (page_output.h), any other value once the
+// page (the receiver's data) is drawn and before it is written.
 #include <algorithm>
 #include <array>
 #include <clocale>
@@ -44,7 +45,6 @@
 #include "platform/platform.h"
 #include "platform/posix/base/bounded_file.h"
 #include "platform/posix/base/machine.h"
-#include "platform/posix/base/removed_on_signal.h"
 #include "platform/posix/base/unique_fd.h"
 #include "platform/posix/gdi32/font/font_face.h"
 #include "platform/posix/kernel32/code_page.h"
@@ -104,8 +104,20 @@ void Report(int priority, const std::string& message, bool always_on_stderr) {
   if (always_on_stderr || !stderr_is_page) std::cerr << "makecover-faxcover: " << message << "\n";
 }
 
-// The signals held back while the page is put in place.
+// The signals held back while the page's file holds a name of its own before it is in place.
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2};
+
+// How the page is written: the signals above held back only while a hidden name holds it, and the
+// test's stop before it is named.
+mc::tools::PageOutputOptions OutputOptions() {
+  mc::tools::PageOutputOptions options;
+  options.held_signals = kEndingSignals;
+  const char* stop = std::getenv(kStopVariable);
+  if (stop != nullptr && std::string_view(stop) == "naming") {
+    options.before_naming = [] { ::raise(SIGSTOP); };
+  }
+  return options;
+}
 
 // A refusal: the message and the exit code.
 struct Refusal {
@@ -422,8 +434,9 @@ Refusal Run(std::string_view program, std::span<const std::string_view> args) {
       if (Refusal r = SitePage(options, job, read.bytes, format, LocalTime(), page); r.code != 0) {
         return r;
       }
-      const plat::posix::SignalsHeld hold(kEndingSignals);
-      if (!mc::tools::WritePage(options.output, page, error)) return {kExitFailed, error};
+      if (!mc::tools::WritePage(options.output, page, OutputOptions(), error)) {
+        return {kExitFailed, error};
+      }
       return {};
     }
   }
@@ -466,10 +479,13 @@ Refusal Run(std::string_view program, std::span<const std::string_view> args) {
   if (Refusal r = DrawPage(job, template_file.name(), resources, format, page); r.code != 0) {
     return r;
   }
-  if (std::getenv(kStopVariable) != nullptr) ::raise(SIGSTOP);
-  // No signal ends the run while its page is put in place (it acts once that is done).
-  const plat::posix::SignalsHeld hold(kEndingSignals);
-  if (!mc::tools::WritePage(options.output, page, error)) return {kExitFailed, error};
+  if (const char* stop = std::getenv(kStopVariable);
+      stop != nullptr && std::string_view(stop) != "naming") {
+    ::raise(SIGSTOP);
+  }
+  if (!mc::tools::WritePage(options.output, page, OutputOptions(), error)) {
+    return {kExitFailed, error};
+  }
   return {};
 }
 
