@@ -19,9 +19,10 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr int kSchemaVersion = 1;
 constexpr int kSetupRetryMs = 5;
 // The log is folded into the hive file once a commit leaves it this many pages long (SQLite's
-// default is 1000). A run adds a few pages; each new process reads the whole log once to rebuild
-// its index, so a short log keeps that read small, and a checkpoint (two flushes, and one more
-// when the log starts over) comes once in some tens of runs.
+// default is 1000). A run of the driver's program adds about four pages, and each new process
+// reads the whole log once to rebuild its index: a short log keeps that read small (a page costs
+// about as much as a read call), and the fold (four flushes: the log, its folder, the hive, the
+// log's new header) comes about once in 50 runs.
 constexpr int kAutoCheckpointPages = 200;
 
 constexpr char kSchema[] =
