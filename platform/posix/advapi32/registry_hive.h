@@ -19,8 +19,9 @@
 // its index, stays beside the hive for the next run, which appends to it). The log is folded into
 // the hive file, with the flushes that takes, only when it grows past kAutoCheckpointPages.
 //  - A killed process loses nothing it committed: the commit is in the log, in the page cache.
-//  - A power loss (or a kernel crash) may take back the commits of the last seconds -- those the
-//    kernel had not yet written back -- never a part of one, and never damages the hive: the log's
+//  - A power loss (or a kernel crash) may take back the last commits since the last fold -- those
+//    the kernel had not yet written back, up to about 30 s old by Linux's defaults -- never a part
+//    of one, and never damages the hive: the log's
 //    frames are checksummed in a chain, recovery keeps the longest whole prefix of commits, the log
 //    header is flushed whenever the log starts over, and a checkpoint flushes the log before it
 //    writes the hive file and the hive file before the log may start over.
