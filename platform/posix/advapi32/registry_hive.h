@@ -21,10 +21,10 @@
 //  - A killed process loses nothing it committed: the commit is in the log, in the page cache.
 //  - A power loss (or a kernel crash) may take back the last commits since the last fold -- those
 //    the kernel had not yet written back, up to about 30 s old by Linux's defaults -- never a part
-//    of one, and never damages the hive: the log's
-//    frames are checksummed in a chain, recovery keeps the longest whole prefix of commits, the log
-//    header is flushed whenever the log starts over, and a checkpoint flushes the log before it
-//    writes the hive file and the hive file before the log may start over.
+//    of one, and never damages the hive: the log's frames are checksummed in a chain, recovery
+//    keeps the longest whole prefix of commits, the log header is flushed whenever the log starts
+//    over, and a checkpoint flushes the log before it writes the hive file and the hive file
+//    before the log may start over.
 //  - What that may cost: the hive comes back as it was a few commits earlier. DoingCP may read 1
 //    again (a run that had ended) or 0 (one that was under way; its job died with the power
 //    anyway). A stale 1 keeps no run out: the run guard's lock (a flock on a file under the
