@@ -149,6 +149,19 @@ TEST(KilledRun, ProgramKilledInTheMiddleOfAJobLeavesTheHiveWhole) {
     const std::string file = name.substr(name.find_last_of("\\/") + 1);
     EXPECT_TRUE(fs::exists(root / "Temp" / file)) << name;
   }
+
+  // The next run reads the dead run's commits from the hive's log: it finds DoingCP 1 with the
+  // lock free, takes the guard over, prints its one page and frees the guard.
+  const mctest::ProgramResult next_job = mctest::RunProgram(
+      "makecover-job", {"write", "--printer", "Fax1", "--receiver", "Receiver 1=+1 555 01"});
+  ASSERT_EQ(next_job.exit_code, 0) << next_job.err;
+  const mctest::ProgramResult next = mctest::RunProgram("makecover", {printer});
+  EXPECT_EQ(next.exit_code, 0);
+  EXPECT_EQ(next.out + next.err, "");
+  EXPECT_EQ(PagesIn(root / "Temp"), pages + 1);
+  EXPECT_EQ(mctest::QueryValue("DoingCP"), "00");
+  EXPECT_EQ(mctest::QueryValue("CurrentCoverPageFilesName"), std::string(520, '0'));
+  ExpectHiveWhole();
 }
 
 }  // namespace

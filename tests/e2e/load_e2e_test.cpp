@@ -2,7 +2,8 @@
 // rounds. Each run spools into a temporary folder of its own (TMPDIR), so that what it left
 // shows whether it took its printer's guard: nothing, or every page of its job, each whole.
 // For each printer the runs that printed never overlap, and afterwards the guards are free and
-// the hive is sound.
+// the hive is sound. makecover-reg sets values meanwhile (each commit flushed, the log folded
+// when it closes last), among the runs that leave theirs in the log: every value it set is there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,12 +26,18 @@ constexpr int kPrinters = 5;
 constexpr int kRunsPerRound = 50;
 constexpr int kRounds = 3;
 constexpr int kPagesPerJob = 3;
+constexpr int kSettingsPerRound = 4;
+constexpr char kSettingsKey[] = "HKCU\\SoftWare\\ORVEL\\Settings";
 
 struct Span {
   fs::file_time_type begin, end;
 };
 
 std::string Printer(int index) { return "Fax" + std::to_string(index + 1); }
+
+std::string Setting(int round, int k) {
+  return "Setting" + std::to_string(round) + "_" + std::to_string(k);
+}
 
 // The span of a run that printed: from its first name's creation to its last page's rename.
 Span SpanOf(const std::vector<fs::path>& names, const std::vector<fs::path>& pages) {
@@ -55,6 +62,7 @@ TEST(LoadE2e, SimultaneousRunsForSeveralPrintersKeepEachPrinterToOneRunAtATime) 
     SCOPED_TRACE("round " + std::to_string(round));
     std::vector<fs::path> folders;
     std::vector<std::unique_ptr<mctest::RunningProgram>> runs;
+    std::vector<std::unique_ptr<mctest::RunningProgram>> settings;
     for (int i = 0; i < kRunsPerRound; ++i) {
       folders.push_back(root / ("runs/" + std::to_string(round) + "-" + std::to_string(i)));
       fs::create_directories(folders.back());
@@ -63,8 +71,20 @@ TEST(LoadE2e, SimultaneousRunsForSeveralPrintersKeepEachPrinterToOneRunAtATime) 
       runs.push_back(std::make_unique<mctest::RunningProgram>(
           "makecover", std::vector<std::string>{Printer(i % kPrinters) + "!VZ 5220DX (FAX) Driver"},
           options));
+      if (i % (kRunsPerRound / kSettingsPerRound) == 0 &&
+          settings.size() < static_cast<std::size_t>(kSettingsPerRound)) {
+        settings.push_back(std::make_unique<mctest::RunningProgram>(
+            "makecover-reg",
+            std::vector<std::string>{"add", kSettingsKey, "/v",
+                                     Setting(round, static_cast<int>(settings.size())), "/t",
+                                     "REG_BINARY", "/d", "0" + std::to_string(round), "/f"}));
+      }
     }
     for (const auto& run : runs) EXPECT_EQ(run->Wait().exit_code, 0);
+    for (const auto& set : settings) {
+      const mctest::ProgramResult r = set->Wait();
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+    }
 
     std::vector<int> printed(kPrinters, 0);
     for (int i = 0; i < kRunsPerRound; ++i) {
@@ -88,6 +108,12 @@ TEST(LoadE2e, SimultaneousRunsForSeveralPrintersKeepEachPrinterToOneRunAtATime) 
     const std::string key = "HKCU\\SoftWare\\ORVEL\\" + Printer(p);
     EXPECT_EQ(mctest::QueryValue("DoingCP", key), "00");
     EXPECT_EQ(mctest::QueryValue("CurrentCoverPageFilesName", key), std::string(520, '0'));
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    for (int k = 0; k < kSettingsPerRound; ++k) {
+      EXPECT_EQ(mctest::QueryValue(Setting(round, k), kSettingsKey), "0" + std::to_string(round))
+          << Setting(round, k);
+    }
   }
   EXPECT_EQ(mctest::RunProgram("makecover-reg", {"check"}).out, "ok\n");
 }

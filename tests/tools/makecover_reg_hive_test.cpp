@@ -35,7 +35,17 @@ void DamagePages(const fs::path& hive) {
 }
 
 TEST(MakecoverRegHive, NamesTheFileAndWhatIsWrongWithIt) {
-  enum class Set { kGarbage, kDamagedPages, kFolder, kFifo, kFifoLog, kReadOnly, kRootUnderFile };
+  enum class Set {
+    kGarbage,
+    kDamagedPages,
+    kFolder,
+    kFifo,
+    kFifoLog,
+    kLinkedHive,
+    kLinkedLog,
+    kReadOnly,
+    kRootUnderFile
+  };
   struct Case {
     Set set;
     std::vector<std::string> args;
@@ -55,6 +65,17 @@ TEST(MakecoverRegHive, NamesTheFileAndWhatIsWrongWithIt) {
        "the file ",
        "registry.sqlite3-wal",
        " beside the registry hive is a FIFO, not a file"},
+      // A link is not followed, even to a sound hive: the hive's files are the root's own.
+      {Set::kLinkedHive,
+       {"query", kKey},
+       kHive,
+       "registry.sqlite3",
+       " is a symbolic link, not a file"},
+      {Set::kLinkedLog,
+       {"add", kKey, "/f"},
+       "the file ",
+       "registry.sqlite3-wal",
+       " beside the registry hive is a symbolic link, not a file"},
       {Set::kReadOnly,
        {"add", kKey, "/v", "DoingCP", "/t", "REG_BINARY", "/d", "00", "/f"},
        kHive,
@@ -85,6 +106,16 @@ TEST(MakecoverRegHive, NamesTheFileAndWhatIsWrongWithIt) {
         break;
       case Set::kFifoLog:
         ASSERT_EQ(::mkfifo((path.string() + "-wal").c_str(), 0600), 0);
+        break;
+      case Set::kLinkedHive:
+        AddDoingCP();
+        fs::rename(path, root / "elsewhere.sqlite3");
+        fs::create_symlink(root / "elsewhere.sqlite3", path);
+        break;
+      case Set::kLinkedLog:
+        AddDoingCP();
+        std::ofstream(root / "elsewhere") << "x";
+        fs::create_symlink(root / "elsewhere", path.string() + "-wal");
         break;
       case Set::kReadOnly:
         AddDoingCP();

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "makecover_version.h"
@@ -450,7 +451,10 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // The registry of the root the driver's program reads (MAKECOVER_ROOT), found once.
-  const plat::posix::ScopedMachine machine(plat::posix::MachineFromEnvironment());
+  // A person's change is on the disk when the command returns (see registry_commits_synced).
+  plat::posix::Machine reg_machine = plat::posix::MachineFromEnvironment();
+  reg_machine.registry_commits_synced = true;
+  const plat::posix::ScopedMachine machine(std::move(reg_machine));
   const int code = Run(args);
   std::fflush(stdout);
   return code;

@@ -119,7 +119,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD /*reserved*/, DWORD type,
   rc = hive->KeyExists(id);
   if (rc == SQLITE_DONE) return Fail(ERROR_KEY_DELETED);
   if (rc != SQLITE_ROW) return FailSqlite(rc);
-  Statement stmt = hive->Prepare(
+  StatementUse stmt = hive->Use(
       "INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
       "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data",
       &rc);
@@ -147,8 +147,8 @@ LONG RegQueryValueExA(HKEY key, LPCSTR value_name, DWORD* reserved, DWORD* type,
 
   std::lock_guard<std::mutex> guard(hive->lock());
   int rc = SQLITE_OK;
-  Statement stmt =
-      hive->Prepare("SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2", &rc);
+  StatementUse stmt =
+      hive->Use("SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2", &rc);
   if (rc != SQLITE_OK) return FailSqlite(rc);
   stmt.BindInt(1, id);
   stmt.BindText(2, value_name != nullptr ? value_name : "");

@@ -15,9 +15,15 @@ namespace {
 // Deeper than any real key path; stops a walk on a damaged hive whose parents form a loop.
 constexpr int kMaxDepth = 4096;
 
-constexpr char kTreeKeys[] =
+// The values, then the keys, of the key ?1 and every key below it.
+constexpr const char* kDeleteTree[] = {
     "WITH RECURSIVE tree(id) AS ("
-    "  SELECT ?1 UNION SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) ";
+    "  SELECT ?1 UNION SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) "
+    "DELETE FROM reg_values WHERE key IN tree",
+    "WITH RECURSIVE tree(id) AS ("
+    "  SELECT ?1 UNION SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) "
+    "DELETE FROM reg_keys WHERE id IN tree",
+};
 
 // Why the check itself could not run to its end, in words when the hive's files tell.
 std::string CheckFailure(int sqlite_result) {
@@ -38,8 +44,8 @@ LONG RegistryEnumValues(HKEY key, std::vector<RegistryValue>* values) {
   if (resolved != ERROR_SUCCESS) return resolved;
   std::lock_guard<std::mutex> guard(hive->lock());
   int rc = SQLITE_OK;
-  Statement stmt =
-      hive->Prepare("SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY rowid", &rc);
+  StatementUse stmt =
+      hive->Use("SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY rowid", &rc);
   if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
   stmt.BindInt(1, id);
   while ((rc = stmt.Step()) == SQLITE_ROW) {
@@ -57,7 +63,7 @@ LONG RegistryEnumSubKeys(HKEY key, std::vector<std::string>* names) {
   if (resolved != ERROR_SUCCESS) return resolved;
   std::lock_guard<std::mutex> guard(hive->lock());
   int rc = SQLITE_OK;
-  Statement stmt = hive->Prepare("SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY name", &rc);
+  StatementUse stmt = hive->Use("SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY name", &rc);
   if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
   stmt.BindInt(1, id);
   while ((rc = stmt.Step()) == SQLITE_ROW) names->push_back(stmt.ColumnText(0));
@@ -72,11 +78,11 @@ LONG RegistryKeyPath(HKEY key, std::string* path) {
   if (resolved != ERROR_SUCCESS) return resolved;
   std::lock_guard<std::mutex> guard(hive->lock());
   int rc = SQLITE_OK;
-  Statement stmt = hive->Prepare("SELECT parent, name FROM reg_keys WHERE id = ?1", &rc);
+  StatementUse stmt = hive->Use("SELECT parent, name FROM reg_keys WHERE id = ?1", &rc);
   if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
   for (int depth = 0; id != kHiveRootKey; ++depth) {
     if (depth == kMaxDepth) return ERROR_BADDB;
-    sqlite3_reset(stmt.get());
+    stmt.Rewind();
     stmt.BindInt(1, id);
     rc = stmt.Step();
     if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
@@ -95,7 +101,7 @@ LONG RegistryDeleteValue(HKEY key, LPCSTR value_name) {
   if (resolved != ERROR_SUCCESS) return resolved;
   std::lock_guard<std::mutex> guard(hive->lock());
   int rc = SQLITE_OK;
-  Statement stmt = hive->Prepare("DELETE FROM reg_values WHERE key = ?1 AND name = ?2", &rc);
+  StatementUse stmt = hive->Use("DELETE FROM reg_values WHERE key = ?1 AND name = ?2", &rc);
   if (rc != SQLITE_OK) return ErrorFromSqlite(rc);
   stmt.BindInt(1, id);
   stmt.BindText(2, value_name != nullptr ? value_name : "");
@@ -115,11 +121,9 @@ LONG RegistryDeleteTree(HKEY key, LPCSTR sub_key) {
     std::lock_guard<std::mutex> guard(hive.lock());
     Transaction transaction(hive);
     int rc = transaction.BeginImmediate();
-    for (const char* table_sql :
-         {"DELETE FROM reg_values WHERE key IN tree", "DELETE FROM reg_keys WHERE id IN tree"}) {
+    for (const char* sql : kDeleteTree) {
       if (rc != SQLITE_OK) break;
-      const std::string sql = std::string(kTreeKeys) + table_sql;
-      Statement stmt = hive.Prepare(sql.c_str(), &rc);
+      StatementUse stmt = hive.Use(sql, &rc);
       if (rc != SQLITE_OK) break;
       stmt.BindInt(1, open->id);
       rc = stmt.Step();

@@ -18,6 +18,12 @@ namespace {
 constexpr int kBusyTimeoutMs = 10000;
 constexpr int kSchemaVersion = 1;
 constexpr int kSetupRetryMs = 5;
+// The log is folded into the hive file once a commit leaves it this many pages long (SQLite's
+// default is 1000). A run of the driver's program adds about four pages, and each new process
+// reads the whole log once to rebuild its index: a short log keeps that read small (a page costs
+// about as much as a read call), and the fold (four flushes: the log, its folder, the hive, the
+// log's new header) comes about once in 50 runs.
+constexpr int kAutoCheckpointPages = 200;
 
 constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS reg_keys("
@@ -32,11 +38,6 @@ constexpr char kSchema[] =
     "  data BLOB NOT NULL,"
     "  UNIQUE(key, name));"
     "PRAGMA user_version = 1;";
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 
 // The hive file and the files SQLite keeps beside it must each be absent or a regular file.
 // lstat neither opens nor blocks: a folder, FIFO, device or link in their place is refused
@@ -74,22 +75,9 @@ LONG OpenHiveFile(const std::string& path, bool* writable, UniqueFd* fd, struct 
   return ERROR_SUCCESS;
 }
 
-// The process's connection to its writable hive. The connection holds the hive file open, so
-// while it lives no other file can take that file's device and inode.
+// The process's connection to its writable hive, checked when it was opened (see the header).
 std::mutex kept_mutex;
 std::shared_ptr<Hive> kept_hive;
-
-// The kept connection when the root still names its file and that file may still be written;
-// checked by name only (lstat, access), never by opening the file.
-std::shared_ptr<Hive> KeptHiveFor(const std::string& path) {
-  if (kept_hive == nullptr || kept_hive->path() != path) return nullptr;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  if (!kept_hive->IsFile(st) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    return nullptr;
-  }
-  return kept_hive;
-}
 
 // Reads one integer from a single-row statement such as "PRAGMA user_version".
 int QueryInt(sqlite3* db, const char* sql, std::int64_t* value) {
@@ -122,10 +110,15 @@ int UseWriteAheadLog(sqlite3* db) {
   return stmt.ColumnText(0) == "wal" ? SQLITE_OK : SQLITE_CANTOPEN;
 }
 
-// In WAL mode a commit is durable against a killed process once it is written to the log;
-// syncing at checkpoints only is what NORMAL does.
-int SyncAtCheckpoints(sqlite3* db) {
-  return sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+// How the connection keeps its commits (the header's "Durability"). NORMAL in WAL mode flushes
+// only at checkpoints; FULL flushes the log at each commit as well. Without a checkpoint when it
+// closes, the last connection leaves the log and its index beside the hive.
+int KeepCommits(sqlite3* db, bool synced) {
+  int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, synced ? 0 : 1, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_wal_autocheckpoint(db, kAutoCheckpointPages);
+  if (rc != SQLITE_OK) return rc;
+  return sqlite3_exec(db, synced ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL",
+                      nullptr, nullptr, nullptr);
 }
 
 int EnsureSchema(sqlite3* db) {
@@ -223,44 +216,59 @@ std::vector<std::string_view> SplitKeyPath(std::string_view path) {
   return parts;
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
-
-int Statement::BindInt(int index, std::int64_t value) {
+int StatementRef::BindInt(int index, std::int64_t value) {
   return sqlite3_bind_int64(stmt_, index, value);
 }
 
-int Statement::BindText(int index, std::string_view text) {
+int StatementRef::BindText(int index, std::string_view text) {
   return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-int Statement::BindBlob(int index, const void* data, std::size_t size) {
+int StatementRef::BindBlob(int index, const void* data, std::size_t size) {
   // A zero-length blob still has to be a blob, not NULL.
   if (size == 0) return sqlite3_bind_zeroblob(stmt_, index, 0);
   return sqlite3_bind_blob64(stmt_, index, data, size, SQLITE_TRANSIENT);
 }
 
-int Statement::Step() { return sqlite3_step(stmt_); }
+int StatementRef::Step() { return sqlite3_step(stmt_); }
 
-std::int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t StatementRef::ColumnInt(int column) const {
+  return sqlite3_column_int64(stmt_, column);
+}
 
-std::string Statement::ColumnText(int column) const {
+std::string StatementRef::ColumnText(int column) const {
   const unsigned char* text = sqlite3_column_text(stmt_, column);
   const int size = sqlite3_column_bytes(stmt_, column);
   if (text == nullptr) return {};
   return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
-std::vector<BYTE> Statement::ColumnBlob(int column) const {
+std::vector<BYTE> StatementRef::ColumnBlob(int column) const {
   const auto* data = static_cast<const BYTE*>(sqlite3_column_blob(stmt_, column));
   const int size = sqlite3_column_bytes(stmt_, column);
   if (data == nullptr || size <= 0) return {};
   return std::vector<BYTE>(data, data + size);
 }
 
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+StatementUse::~StatementUse() {
+  if (stmt_ == nullptr) return;
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+void StatementUse::Rewind() { sqlite3_reset(stmt_); }
+
 std::shared_ptr<Hive> Hive::Open(LONG* error) {
   *error = ERROR_SUCCESS;
+  const Machine& machine = CurrentMachine();
+  const std::string& path = machine.registry;
+  const std::lock_guard<std::mutex> kept_guard(kept_mutex);
+  // The kept connection was checked when it was opened, and holds its files open since.
+  if (kept_hive != nullptr && kept_hive->path() == path) return kept_hive;
+
   // The hive's folder (the root's) is made on first use; a machine without a hive has none.
-  const std::string path = HivePath();
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || slash == 0 || !EnsureFolder(path.substr(0, slash))) {
     *error = ERROR_PATH_NOT_FOUND;
@@ -268,8 +276,6 @@ std::shared_ptr<Hive> Hive::Open(LONG* error) {
   }
   *error = CheckHiveFiles(path);
   if (*error != ERROR_SUCCESS) return nullptr;
-  const std::lock_guard<std::mutex> kept_guard(kept_mutex);
-  if (std::shared_ptr<Hive> kept = KeptHiveFor(path)) return kept;
   bool writable = true;
   UniqueFd file(-1);
   struct stat identity {};
@@ -280,10 +286,11 @@ std::shared_ptr<Hive> Hive::Open(LONG* error) {
   const std::string name = writable ? path : ReadOnlyName(path);
   const int mode = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
   int rc = sqlite3_open_v2(name.c_str(), &raw, mode | SQLITE_OPEN_NOFOLLOW, nullptr);
-  DbPtr db(raw);  // sqlite3_open_v2 may hand back a connection even when it fails
+  // sqlite3_open_v2 may hand back a connection even when it fails
+  std::unique_ptr<sqlite3, DbCloser> db(raw);
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   if (rc == SQLITE_OK && !writable) rc = ReadOnlyHiveUsable(db.get());
-  if (rc == SQLITE_OK && writable) rc = SyncAtCheckpoints(db.get());
+  if (rc == SQLITE_OK && writable) rc = KeepCommits(db.get(), machine.registry_commits_synced);
   // Switching a new hive to WAL and making its schema can report SQLITE_BUSY at once, without
   // the busy handler, while another process does the same: such setup is tried again.
   for (int waited_ms = 0; rc == SQLITE_OK && writable;) {
@@ -298,32 +305,46 @@ std::shared_ptr<Hive> Hive::Open(LONG* error) {
     *error = ErrorFromSqlite(rc);
     return nullptr;
   }
-  std::shared_ptr<Hive> hive(new Hive(db.release()));
+  std::shared_ptr<Hive> hive(new Hive(std::move(db), std::move(file)));
   hive->path_ = path;
-  hive->file_ = std::move(file);
-  hive->device_ = identity.st_dev;
-  hive->inode_ = identity.st_ino;
   if (writable) kept_hive = hive;
   return hive;
 }
 
-Hive::~Hive() { sqlite3_close(db_); }
+void Hive::DbCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
 
-bool Hive::IsFile(const struct stat& st) const {
-  return st.st_dev == device_ && st.st_ino == inode_;
+StatementUse Hive::Use(const char* sql, int* result) {
+  *result = SQLITE_OK;
+  for (const Kept& kept : kept_) {
+    if (kept.sql == sql) return StatementUse(kept.statement.get());
+  }
+  sqlite3_stmt* raw = nullptr;
+  *result = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  if (*result != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return StatementUse();
+  }
+  kept_.push_back({sql, Statement(raw)});
+  return StatementUse(raw);
 }
 
 Statement Hive::Prepare(const char* sql, int* result) {
   sqlite3_stmt* raw = nullptr;
-  *result = sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr);
+  *result = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
   return Statement(*result == SQLITE_OK ? raw : nullptr);
 }
 
-int Hive::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+int Hive::Run(const char* sql) {
+  int rc = SQLITE_OK;
+  StatementUse stmt = Use(sql, &rc);
+  if (rc != SQLITE_OK) return rc;
+  rc = stmt.Step();
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
 int Hive::FindChild(KeyId parent, std::string_view name, KeyId* child) {
   int rc = SQLITE_OK;
-  Statement stmt = Prepare("SELECT id FROM reg_keys WHERE parent = ?1 AND name = ?2", &rc);
+  StatementUse stmt = Use("SELECT id FROM reg_keys WHERE parent = ?1 AND name = ?2", &rc);
   if (rc != SQLITE_OK) return rc;
   stmt.BindInt(1, parent);
   stmt.BindText(2, name);
@@ -334,36 +355,36 @@ int Hive::FindChild(KeyId parent, std::string_view name, KeyId* child) {
 
 int Hive::AddChild(KeyId parent, std::string_view name, KeyId* child) {
   int rc = SQLITE_OK;
-  Statement stmt = Prepare("INSERT INTO reg_keys(parent, name) VALUES(?1, ?2)", &rc);
+  StatementUse stmt = Use("INSERT INTO reg_keys(parent, name) VALUES(?1, ?2)", &rc);
   if (rc != SQLITE_OK) return rc;
   stmt.BindInt(1, parent);
   stmt.BindText(2, name);
   rc = stmt.Step();
-  if (rc == SQLITE_DONE) *child = sqlite3_last_insert_rowid(db_);
+  if (rc == SQLITE_DONE) *child = sqlite3_last_insert_rowid(db_.get());
   return rc;
 }
 
 int Hive::KeyExists(KeyId key) {
   if (key == kHiveRootKey) return SQLITE_ROW;
   int rc = SQLITE_OK;
-  Statement stmt = Prepare("SELECT 1 FROM reg_keys WHERE id = ?1", &rc);
+  StatementUse stmt = Use("SELECT 1 FROM reg_keys WHERE id = ?1", &rc);
   if (rc != SQLITE_OK) return rc;
   stmt.BindInt(1, key);
   return stmt.Step();
 }
 
 Transaction::~Transaction() {
-  if (open_) hive_.Exec("ROLLBACK");
+  if (open_) hive_.Run("ROLLBACK");
 }
 
 int Transaction::BeginImmediate() {
-  const int rc = hive_.Exec("BEGIN IMMEDIATE");
+  const int rc = hive_.Run("BEGIN IMMEDIATE");
   open_ = rc == SQLITE_OK;
   return rc;
 }
 
 int Transaction::Commit() {
-  const int rc = hive_.Exec("COMMIT");
+  const int rc = hive_.Run("COMMIT");
   if (rc == SQLITE_OK) open_ = false;
   return rc;
 }

@@ -7,10 +7,44 @@
 //              UNIQUE(key, name))
 // The hive's root (HKEY_CURRENT_USER itself) is key id 0 and has no row. Names compare with
 // ASCII case folding (NOCASE) and keep the case in which they were first written.
+//
 // The database runs in WAL mode with a busy timeout, so several processes can share it. A
-// process keeps one connection to its hive for as long as it runs (synchronous=NORMAL: a commit
-// is in the log before the call returns, so a killed process loses nothing committed; only a
-// power loss may take back the last commits, as the Windows registry's lazy flush may).
+// process keeps one connection to its hive for as long as it runs, with every statement it uses
+// prepared once for the connection's life.
+//
+// Durability. The driver's program commits a handful of small transactions per run (DoingCP 1,
+// the page names, DoingCP 0) and the driver reads them right after the program exits, on the same
+// boot, through the page cache. So its connection never waits for the disk: synchronous=NORMAL
+// (a commit is written to the log, not flushed), and no checkpoint when it closes (the log, with
+// its index, stays beside the hive for the next run, which appends to it). The log is folded into
+// the hive file, with the flushes that takes, only when it grows past kAutoCheckpointPages.
+//  - A killed process loses nothing it committed: the commit is in the log, in the page cache.
+//  - A power loss (or a kernel crash) may take back the last commits since the last fold -- those
+//    the kernel had not yet written back, up to about 30 s old by Linux's defaults -- never a part
+//    of one, and never damages the hive: the log's frames are checksummed in a chain, recovery
+//    keeps the longest whole prefix of commits, the log header is flushed whenever the log starts
+//    over, and a checkpoint flushes the log before it writes the hive file and the hive file
+//    before the log may start over.
+//  - What that may cost: the hive comes back as it was a few commits earlier. DoingCP may read 1
+//    again (a run that had ended) or 0 (one that was under way; its job died with the power
+//    anyway). A stale 1 keeps no run out: the run guard's lock (a flock on a file under the
+//    root's locks folder) died with the processes, so the next run for the printer takes the lock
+//    and, finding 1 with the lock held, takes the guard over -- as after a killed run. A stale
+//    CurrentCoverPageFilesName is never read: the driver reads it only after a run it started, and
+//    that run wrote its own first. The worst is the state a killed run leaves.
+//  - makecover-reg carries a person's change, which must outlive a power cut: with
+//    Machine::registry_commits_synced its connection flushes the log at each commit
+//    (synchronous=FULL) and, when it is the hive's last connection, folds the log into the hive
+//    file as it closes, so that the hive is again one file.
+//
+// Files. The hive, its log (-wal) and its index (-shm) are the user's alone (0600: SQLite gives
+// the files beside the hive the hive's mode). They are checked when a connection is opened -- each
+// must be absent or a regular file, never a link, a FIFO or a folder; the hive is opened without
+// following a link and must be a regular file once open -- and not again for each call: the kept
+// connection holds the hive, the log and the index open by descriptor (SQLite opens the log and
+// the index when the connection first reads, within Open, and never again by name), so a later
+// change of the names cannot redirect it. A hive replaced, moved or made read-only while a process
+// runs is seen by the process's next connection, as a Windows process keeps the hive it loaded.
 #ifndef MAKECOVER_PLATFORM_POSIX_ADVAPI32_REGISTRY_HIVE_H_
 #define MAKECOVER_PLATFORM_POSIX_ADVAPI32_REGISTRY_HIVE_H_
 
@@ -25,7 +59,6 @@
 #include "platform/posix/base/unique_fd.h"
 
 struct sqlite3;
-struct stat;
 struct sqlite3_stmt;
 
 namespace plat::posix {
@@ -43,17 +76,9 @@ LONG ErrorFromSqlite(int sqlite_result);
 // Splits a key path at backslashes, dropping empty components ("a\\\\b\" -> {a, b}).
 std::vector<std::string_view> SplitKeyPath(std::string_view path);
 
-// One prepared statement; finalized when it goes.
-class Statement {
+// A prepared statement that someone else owns: bindings, steps and columns.
+class StatementRef {
  public:
-  Statement() = default;
-  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
-  ~Statement();
-  Statement(Statement&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
-  Statement& operator=(Statement&&) = delete;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
   sqlite3_stmt* get() const { return stmt_; }
 
   // Bindings are 1-based like SQLite's. Text and blobs are copied.
@@ -68,8 +93,43 @@ class Statement {
   std::string ColumnText(int column) const;
   std::vector<BYTE> ColumnBlob(int column) const;
 
- private:
+ protected:
+  StatementRef() = default;
+  explicit StatementRef(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~StatementRef() = default;
+  StatementRef(const StatementRef&) = default;
+  StatementRef& operator=(const StatementRef&) = default;
+
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// One prepared statement; finalized when it goes.
+class Statement : public StatementRef {
+ public:
+  Statement() = default;
+  explicit Statement(sqlite3_stmt* stmt) : StatementRef(stmt) {}
+  ~Statement();
+  Statement(Statement&& other) noexcept : StatementRef(other.stmt_) { other.stmt_ = nullptr; }
+  Statement& operator=(Statement&&) = delete;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+};
+
+// One use of a statement the hive keeps prepared: reset, and its bindings cleared, when the use
+// ends, so that no statement keeps a read transaction (and an old view of the hive) open between
+// calls, nor a copy of the caller's data.
+class StatementUse : public StatementRef {
+ public:
+  StatementUse() = default;
+  explicit StatementUse(sqlite3_stmt* stmt) : StatementRef(stmt) {}
+  ~StatementUse();
+  StatementUse(StatementUse&& other) noexcept : StatementRef(other.stmt_) { other.stmt_ = nullptr; }
+  StatementUse& operator=(StatementUse&&) = delete;
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  // Makes the statement ready to run again, its bindings kept.
+  void Rewind();
 };
 
 // One connection to the hive. Key handles opened from HKEY_CURRENT_USER share the process's
@@ -80,27 +140,32 @@ class Hive {
   // Opens (and creates, with its folder and schema) the hive under the root. A hive file that may
   // not be written is opened for reading only (writes through it fail with
   // ERROR_ACCESS_DENIED). The file and the files SQLite keeps beside it must be absent or
-  // regular files: anything else (a folder, a FIFO) gives ERROR_REGISTRY_IO_FAILED before
+  // regular files: anything else (a folder, a FIFO, a link) gives ERROR_REGISTRY_IO_FAILED before
   // SQLite opens it, so the open never blocks. On failure yields null and the Win32 error in
-  // *error. A writable hive's connection is kept and handed out again while the root names the
-  // same hive file (a hive replaced, moved or made read-only meanwhile gets a new connection).
+  // *error. A writable hive's connection is kept and handed out again, without looking at the
+  // files, while the machine's hive path is the one it was opened for (see the top).
   static std::shared_ptr<Hive> Open(LONG* error);
 
-  ~Hive();
+  ~Hive() = default;
   Hive(const Hive&) = delete;
   Hive& operator=(const Hive&) = delete;
 
   std::mutex& lock() { return lock_; }
 
-  // The hive file's path under the root it was opened for, and whether `st` describes that file.
+  // The hive file's path under the root it was opened for.
   const std::string& path() const { return path_; }
-  bool IsFile(const struct stat& st) const;
 
-  // Prepares `sql`; on failure the statement is empty and *result holds the SQLite code.
+  // The statement `sql`, prepared on its first use and kept for the connection's life; on
+  // failure the use is empty and *result holds the SQLite code. `sql` must be a string that lives
+  // as long as the program (a literal): the hive knows its statements by their text's address.
+  StatementUse Use(const char* sql, int* result);
+
+  // Prepares `sql` for this use only (the integrity check and the queries of Open).
   Statement Prepare(const char* sql, int* result);
 
-  // Runs SQL without results (BEGIN IMMEDIATE, COMMIT, ...). Yields the SQLite result code.
-  int Exec(const char* sql);
+  // Runs the kept statement `sql` (BEGIN IMMEDIATE, COMMIT, ...), which has no results. Yields
+  // SQLITE_OK or the SQLite result code.
+  int Run(const char* sql);
 
   // The child of `parent` named `name` (any case): SQLITE_ROW with *child set, SQLITE_DONE
   // when there is none, or an error code.
@@ -113,15 +178,24 @@ class Hive {
   int KeyExists(KeyId key);
 
  private:
-  explicit Hive(sqlite3* db) : db_(db) {}
+  struct DbCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct Kept {
+    const char* sql;
+    Statement statement;
+  };
 
-  sqlite3* db_;
-  // The file the connection was opened on, to tell whether the root still names it; its
-  // descriptor outlives the connection (closed after it, so SQLite's locks hold meanwhile).
+  Hive(std::unique_ptr<sqlite3, DbCloser> db, UniqueFd file)
+      : file_(std::move(file)), db_(std::move(db)) {}
+
+  // Members go in reverse order: the kept statements before the connection, the connection before
+  // the descriptor of the file it was opened on (closing any descriptor of the file drops every
+  // lock the process holds on it, SQLite's too).
   std::string path_;
-  UniqueFd file_{-1};
-  std::uint64_t device_ = 0;
-  std::uint64_t inode_ = 0;
+  UniqueFd file_;
+  std::unique_ptr<sqlite3, DbCloser> db_;
+  std::vector<Kept> kept_;
   std::mutex lock_;
 };
 

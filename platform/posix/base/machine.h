@@ -39,6 +39,11 @@ struct Machine {
   std::string temp_folder;  // GetTempPathA, ending in '/'
   bool temp_folder_made_on_use = false;  // the root's own Temp/, made (0700) on first use
   std::string registry;                  // the HKEY_CURRENT_USER hive (advapi32/registry_hive.h)
+  // Whether this process's registry commits are flushed to the disk as they are made, the hive
+  // folded into one file when its last connection closes (advapi32/registry_hive.h,
+  // "Durability"): makecover-reg's, a person's changes. Off, the driver's program's: its commits
+  // stay in the hive's log, unflushed, for the next run.
+  bool registry_commits_synced = false;
   std::string locks;       // the folder of named mutexes' lock files; made on first use
   std::string font_cache;  // the remembered font answers (gdi32/font/remembered_fonts.h)
 

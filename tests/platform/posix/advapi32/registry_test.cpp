@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/posix/advapi32/registry_admin.h"
+#include "tests/support/registry_tool.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -219,6 +220,33 @@ TEST(Registry, SecondConnectionSeesWrites) {
   writer.reset();
   reader.reset();
   EXPECT_EQ(Get(Open("SOFTWARE\\orvel\\FAX1").get(), "DoingCP"), std::vector<BYTE>{1});
+}
+
+// The process keeps its statements prepared from call to call; none of them may keep a read of
+// the hive open past its call, or the process would go on seeing the hive as it was then.
+TEST(Registry, EveryCallSeesWhatAnotherProcessCommittedBeforeIt) {
+  mctest::TempRoot root;
+  Key key = Create("SoftWare\\ORVEL\\Fax1");
+  ASSERT_EQ(SetBytes(key.get(), "First", {9}), plat::ERROR_SUCCESS);
+  for (const char* hex : {"01", "00", "0102"}) {
+    SCOPED_TRACE(hex);
+    ASSERT_TRUE(mctest::SetBinaryValue("DoingCP", hex));  // makecover-reg, another process
+    std::vector<BYTE> expected;
+    for (std::size_t at = 0; hex[at] != '\0'; at += 2) {
+      expected.push_back(static_cast<BYTE>(std::stoi(std::string(hex + at, 2), nullptr, 16)));
+    }
+    EXPECT_EQ(Get(key.get(), "DoingCP"), expected);
+    std::vector<px::RegistryValue> values;
+    ASSERT_EQ(px::RegistryEnumValues(key.get(), &values), plat::ERROR_SUCCESS);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[1].data, expected);
+    std::vector<std::string> subkeys;
+    ASSERT_EQ(px::RegistryEnumSubKeys(Open("SoftWare").get(), &subkeys), plat::ERROR_SUCCESS);
+    EXPECT_EQ(subkeys, std::vector<std::string>{"ORVEL"});
+  }
+  // A key made by the other process is found by the next walk of this one.
+  ASSERT_TRUE(mctest::SetBinaryValue("v", "07", "HKCU\\SoftWare\\ORVEL\\Fax2"));
+  EXPECT_EQ(Get(Open("SoftWare\\ORVEL\\Fax2").get(), "v"), std::vector<BYTE>{7});
 }
 
 TEST(Registry, BadHandlesAndDeletedKeysFail) {
