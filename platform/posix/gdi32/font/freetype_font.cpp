@@ -91,7 +91,7 @@ class AdvanceTable {
                                      static_cast<FT_UInt>(em)) != 0) {
       return nullptr;
     }
-    return std::unique_ptr<AdvanceTable>(new AdvanceTable(std::move(owner), x_ppem));
+    return std::unique_ptr<AdvanceTable>(new AdvanceTable(std::move(owner), x_ppem, em));
   }
 
   int x_ppem() const { return x_ppem_; }
@@ -117,7 +117,10 @@ class AdvanceTable {
   const InkGlyph* Ink(FT_UInt glyph) const {
     const std::lock_guard<std::mutex> lock(mutex_);
     auto found = ink_.find(glyph);
-    if (found == ink_.end()) found = ink_.emplace(glyph, RenderInkGlyph(face(), glyph)).first;
+    if (found == ink_.end()) {
+      if (!ink_face_ && !(ink_face_ = MakeInkFace())) return nullptr;
+      found = ink_.emplace(glyph, RenderInkGlyph(ink_face_.get(), glyph)).first;
+    }
     return found->second ? &*found->second : nullptr;
   }
 
@@ -144,8 +147,27 @@ class AdvanceTable {
     void operator()(hb_font_t* font) const { LoadHarfBuzz()->font_destroy(font); }
   };
 
-  AdvanceTable(std::unique_ptr<FaceOwner> owner, int x_ppem)
-      : owner_(std::move(owner)), x_ppem_(x_ppem) {}
+  AdvanceTable(std::unique_ptr<FaceOwner> owner, int x_ppem, int em)
+      : owner_(std::move(owner)), x_ppem_(x_ppem), em_(em) {}
+
+  // A face of its own for the glyphs drawn into a bilevel page, at this table's size. A
+  // TrueType face runs its font's size program again whenever a glyph is loaded for another
+  // target than the one before, and the advances are loaded for the normal target, the ink for
+  // the monochrome one: on one face the two would take turns, each turn a run of that program.
+  FtFaceHandle MakeInkFace() const {
+    FT_Face face = nullptr;
+    const FT_Face advances = owner_->face.get();
+    if (FT_New_Memory_Face(
+            owner_->library.get(), reinterpret_cast<const FT_Byte*>(owner_->bytes->data()),
+            static_cast<FT_Long>(owner_->bytes->size()), advances->face_index, &face) != 0) {
+      return nullptr;
+    }
+    FtFaceHandle handle(face);
+    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(x_ppem_), static_cast<FT_UInt>(em_)) != 0) {
+      return nullptr;
+    }
+    return handle;
+  }
 
   // HarfBuzz's font over the face's bytes at this size, its advances this table's (in 26.6).
   // HarfBuzz reads the font file itself: the FreeType it links is not the one the face is of.
@@ -178,9 +200,11 @@ class AdvanceTable {
 
   std::unique_ptr<FaceOwner> owner_;
   int x_ppem_;
+  int em_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<FT_UInt, int> advances_;
   mutable std::unordered_map<FT_UInt, std::optional<InkGlyph>> ink_;
+  mutable FtFaceHandle ink_face_;  // made on first use (MakeInkFace)
   // Made on first use; it reads the owner's bytes, so it goes first.
   mutable std::unique_ptr<hb_font_t, ShaperRelease> shaper_;
 };
