@@ -5,9 +5,10 @@
 // it takes its guard, and a write that fails is tried once more after the reserve has been given
 // back.
 //
-// The block is taken with plat::malloc and never touched: it costs address space, not memory in
-// use. It is larger than the C library's threshold for blocks of their own mapping (128 KiB in
-// glibc), so giving it back returns its address space to the system, not only to the heap.
+// The block is taken with plat::malloc, the allocator the registry's own allocations share, and
+// never touched: it costs address space, not memory in use. Given back, it is free room in that
+// allocator (or, for a block the allocator mapped on its own, address space given back to the
+// system), which the retried write's allocations take before they would ask the system for more.
 #ifndef MAKECOVER_STORE_MEMORY_RESERVE_H_
 #define MAKECOVER_STORE_MEMORY_RESERVE_H_
 
