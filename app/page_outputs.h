@@ -6,6 +6,7 @@
 #ifndef MAKECOVER_APP_PAGE_OUTPUTS_H_
 #define MAKECOVER_APP_PAGE_OUTPUTS_H_
 
+#include "store/memory_reserve.h"
 #include "store/output_file_name.h"
 
 namespace mc {
@@ -25,17 +26,27 @@ class PageOutputs {
 // The driver's: a new temporary name (store/output_file_name.h) published under the printer's
 // key while its page prints, the job spooled to that name with "1" appended, the published name
 // cleared afterwards. No output when no name can be made, or the name leaves no room for the "1"
-// (the published name is cleared then too).
+// (the published name is cleared then too). A clear that fails is tried once more, after the
+// run's memory reserve (when one is given) has been given back.
 class SpoolFilesPublished final : public PageOutputs {
  public:
-  explicit SpoolFilesPublished(const char* program_key) : program_key_(program_key) {}
+  explicit SpoolFilesPublished(const char* program_key, MemoryReserve* reserve = nullptr)
+      : program_key_(program_key), reserve_(reserve) {}
 
   bool Open(const char** output) override;
   void Close(bool printed) override;
 
+  // False when the last clear of the published name failed even when tried again: the key may
+  // still hold a name (whose page may not exist). True before any page.
+  bool NameCleared() const { return name_cleared_; }
+
  private:
+  void ClearName();
+
   const char* program_key_;
+  MemoryReserve* reserve_;
   OutputFileName name_;
+  bool name_cleared_ = true;
 };
 
 // A front end's: every page goes to the printer's port (StartDocA with no output name).

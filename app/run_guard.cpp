@@ -4,7 +4,7 @@
 
 namespace mc {
 
-RunGuard::~RunGuard() { Release(); }
+RunGuard::~RunGuard() { Release(false); }
 
 bool RunGuard::Take() {
   lock_ = CreateGuardLock(program_key_);
@@ -38,14 +38,25 @@ bool RunGuard::Take() {
   return true;
 }
 
-void RunGuard::Release() {
-  if (taken_) {
-    // Should this write fail, the byte stays at 1 only until the next run for the printer: it
-    // finds the lock free and takes the guard over.
+void RunGuard::Release(bool name_cleared) {
+  if (taken_ && name_cleared) {
+    // Should this write fail even when tried again, the byte stays at 1 only until the next run
+    // for the printer: it finds the lock free and takes the guard over.
     guard_byte_[0] = 0;
-    WriteBinaryValue(plat::HKEY_CURRENT_USER, program_key_, kDoingCP, guard_byte_.get(), 1);
-    taken_ = false;
+    const bool released = WriteRetried(reserve_, [this] {
+      return WriteBinaryValue(plat::HKEY_CURRENT_USER, program_key_, kDoingCP, guard_byte_.get(),
+                              1);
+    });
+    if (!released) {
+      plat::OutputDebugStringA(
+          "makecover: the run guard cannot be given back: the next run takes it over\n");
+    }
+  } else if (taken_) {
+    plat::OutputDebugStringA(
+        "makecover: the page name cannot be cleared: the run guard stays set for the next run "
+        "to take over\n");
   }
+  taken_ = false;
   if (lock_ != nullptr) {
     if (lock_held_) plat::ReleaseMutex(lock_);
     plat::CloseHandle(lock_);

@@ -13,6 +13,7 @@
 #include "render/cover_run.h"
 #include "store/app_data_file.h"
 #include "store/job_settings.h"
+#include "store/memory_reserve.h"
 #include "store/output_file_name.h"
 #include "store/program_key.h"
 #include "store/receiver_list.h"
@@ -30,8 +31,9 @@ bool FormLayoutTemplate(plat::HINSTANCE instance, char (&template_path)[plat::MA
 }
 
 // Loads the printer's job settings into the run and prints them when they are usable; the
-// receiver list is the printer's file.
-void PrintJob(CoverRun& run) {
+// receiver list is the printer's file. False when the published page name could not be cleared
+// after a page (see SpoolFilesPublished).
+bool PrintJob(CoverRun& run, MemoryReserve& reserve) {
   AppDataPath path = {};
   plat::DWORD size = 0;
   HeapBlock file;
@@ -40,16 +42,21 @@ void PrintJob(CoverRun& run) {
   }
   if (!file) {
     plat::OutputDebugStringA("makecover: no job settings file for the printer: nothing printed\n");
-    return;
+    return true;
   }
   if (!JobSettingsUsable(std::span<const std::uint8_t>(file.get(), size))) {
     plat::OutputDebugStringA("makecover: the job settings file is unusable: nothing printed\n");
-    return;
+    return true;
   }
   run.job = JobRecord(std::span<const std::uint8_t, kJobSettingsSize>(file.get(), size));
   run.receivers = std::make_unique<ReceiverFile>(run.printer_name);
-  SpoolFilesPublished outputs(run.program_key);
+  SpoolFilesPublished outputs(run.program_key, &reserve);
   RunPrintLoop(run, outputs);
+  return outputs.NameCleared();
+}
+
+bool ClearName(const CoverRun& run, MemoryReserve& reserve) {
+  return WriteRetried(&reserve, [&run] { return ClearCoverPageFileName(run.program_key); });
 }
 
 // Whether the layout template can be read: a profile without a section is a missing or empty
@@ -90,7 +97,13 @@ int RunStartUp(plat::HINSTANCE instance, char* tail) {
     return 0;
   }
 
-  RunGuard guard(run.program_key);
+  // Taken before the guard, so that the writes that end the run have memory to fall back on.
+  MemoryReserve reserve;
+  if (!reserve.held()) {
+    plat::OutputDebugStringA("makecover: no memory to end a run safely: nothing printed\n");
+    return 0;
+  }
+  RunGuard guard(run.program_key, &reserve);
   if (!guard.Take()) {
     plat::OutputDebugStringA(
         "makecover: the run guard is taken by another run, or the registry cannot hold it: "
@@ -98,7 +111,8 @@ int RunStartUp(plat::HINSTANCE instance, char* tail) {
     return 0;
   }
 
-  ClearCoverPageFileName(run.program_key);
+  // A name that cannot be cleared (perhaps one a run that died left behind) is not printed under.
+  bool name_cleared = ClearName(run, reserve);
   run.labels = plat::LoadLibraryA(label_library_name);
   if (run.labels == nullptr) {
     plat::OutputDebugStringA("makecover: the label library is missing: the labels are left out\n");
@@ -108,9 +122,15 @@ int RunStartUp(plat::HINSTANCE instance, char* tail) {
         "makecover: the layout template is missing: every value is its default\n");
   }
 
-  PrintJob(run);
-
-  guard.Release();
+  if (name_cleared) {
+    name_cleared = PrintJob(run, reserve);
+  } else {
+    plat::OutputDebugStringA("makecover: the page name cannot be cleared: nothing printed\n");
+  }
+  // Once more now that the printer's memory is given back: the guard is released only over a
+  // cleared name.
+  if (!name_cleared) name_cleared = ClearName(run, reserve);
+  guard.Release(name_cleared);
   plat::FreeLibrary(run.labels);
   return 0;
 }

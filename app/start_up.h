@@ -14,7 +14,11 @@
 // and its key would be the one above every printer's. A job settings path of more than 259
 // characters, or an application-data folder that cannot be had, counts as a missing job file.
 // A tail without "!" is the printer name whole, with an empty driver name. A run that cannot
-// set its guard (an unusable registry) ends at once: it prints nothing and makes no file.
+// set its guard (an unusable registry) ends at once: it prints nothing and makes no file; so does
+// one that cannot take its memory reserve (store/memory_reserve.h), before it touches anything.
+// A run that cannot clear the published page name at its start prints nothing; a run that cannot
+// clear it at its end (even after giving its reserve back and once more after the printer's memory
+// is freed) leaves the guard set for the next run to take over (app/run_guard.h).
 #ifndef MAKECOVER_APP_START_UP_H_
 #define MAKECOVER_APP_START_UP_H_
 

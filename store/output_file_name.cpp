@@ -27,10 +27,10 @@ OutputFileName MakeOutputFileName(const char* program_key) {
   return name;
 }
 
-void ClearCoverPageFileName(const char* program_key) {
+bool ClearCoverPageFileName(const char* program_key) {
   const plat::BYTE zeros[kCoverPageFileNameSize] = {};
-  WriteBinaryValue(plat::HKEY_CURRENT_USER, program_key, kCurrentCoverPageFilesName, zeros,
-                   kCoverPageFileNameSize);
+  return WriteBinaryValue(plat::HKEY_CURRENT_USER, program_key, kCurrentCoverPageFilesName, zeros,
+                          kCoverPageFileNameSize);
 }
 
 }  // namespace mc

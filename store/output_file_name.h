@@ -20,8 +20,9 @@ using OutputFileName = std::unique_ptr<char[], FreeDeleter>;
 // zero bytes are published.
 OutputFileName MakeOutputFileName(const char* program_key);
 
-// Sets CurrentCoverPageFilesName to 260 zero bytes (the value is kept, never deleted).
-void ClearCoverPageFileName(const char* program_key);
+// Sets CurrentCoverPageFilesName to 260 zero bytes (the value is kept, never deleted). Whether
+// they were stored.
+bool ClearCoverPageFileName(const char* program_key);
 
 }  // namespace mc
 

@@ -106,6 +106,25 @@ TEST(RunGuard, AGuardThatCannotBeSetIsNotTakenAndItsLockIsGivenUp) {
   EXPECT_EQ(GuardByte(), 1);
 }
 
+// A guard given up over a page name that could not be cleared, or dropped without Release (while
+// unwinding), stays set as a dead run's does, but frees its lock: the next run takes it over.
+TEST(RunGuard, AGuardLeftSetIsTakenOverByTheNextRun) {
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped without Release" : "released over an uncleared name");
+    mctest::TempRoot root;
+    {
+      RunGuard first(kFax1Key);
+      ASSERT_TRUE(first.Take());
+      if (!dropped) first.Release(false);
+    }
+    EXPECT_EQ(GuardByte(), 1);
+    RunGuard next(kFax1Key);
+    EXPECT_TRUE(next.Take());
+    next.Release();
+    EXPECT_EQ(GuardByte(), 0);
+  }
+}
+
 // A lock of the guard's name that exists already: used only when it is the user's alone (owner
 // the user, every entry of its DACL for the user), as one that another run of this user made; one
 // that someone else made first (a null DACL, another owner, an entry for someone else) does not
@@ -158,13 +177,14 @@ TEST(RunGuard, AnExistingLockCountsOnlyWhenItIsTheUsersAlone) {
     mctest::TempRoot root;
     const std::uint8_t free_byte = 0;
     ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, kFax1Key, kDoingCP, &free_byte, 1));
-    Taken taken(plat::DefaultPlatform());
+    Taken taken(plat::Current());  // the root's platform: its registry is the root's hive
     taken.descriptor = c.descriptor;
     plat::ScopedPlatform scoped(taken);
     RunGuard guard(kFax1Key);
     EXPECT_EQ(guard.Take(), c.taken);
     EXPECT_EQ(taken.asked, ours);
     EXPECT_EQ(GuardByte(), c.taken ? 1 : 0);
+    guard.Release();
   }
 }
 

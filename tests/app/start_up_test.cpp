@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "store/registry_values.h"
 #include "tests/app/tail_cases.h"
 #include "tests/support/job_file.h"
+#include "tests/support/spooled_pages.h"
 #include "tests/support/temp_root.h"
 
 namespace mc {
@@ -253,6 +255,126 @@ TEST_F(StartUpTest, EachReasonForPrintingLessSendsOneDebugLine) {
     if (fs::exists(root_ / "registry.sqlite3")) {
       EXPECT_EQ(GuardByte(), 0);
     }
+  }
+}
+
+// The registry under memory pressure, from the run's `first_failing`-th attempt to write a value
+// on (1: DoingCP set, 2: the name cleared at start, 3: the page's name published, 4: cleared
+// after the page, 5: DoingCP given back, when nothing fails):
+//  - kTight: every write fails for want of memory until the run gives back a block of its own
+//    of at least 64 KiB (taken with plat::malloc), as an address-space limit does;
+//  - kGone: every write fails for good;
+//  - kNameGone: every write of the page name fails for good, the guard's go through.
+struct PressedRegistry : Failing {
+  enum Pressure { kTight, kGone, kNameGone };
+  using Failing::Failing;
+  int first_failing = 0;
+  Pressure pressure = kTight;
+  bool page_fails = false;  // the page's print job cannot start: no page is spooled
+  int writes = 0;
+  bool pressed = false;   // a write has failed
+  bool relieved = false;  // a large block was given back since
+  std::set<void*> large;
+
+  void* malloc(plat::SIZE_T n) override {
+    void* block = Failing::malloc(n);
+    if (block != nullptr && n >= 64 * 1024) large.insert(block);
+    return block;
+  }
+  void free(void* block) override {
+    if (large.erase(block) != 0 && pressed) relieved = true;
+    Failing::free(block);
+  }
+  plat::LONG RegSetValueExA(plat::HKEY key, plat::LPCSTR name, plat::DWORD reserved,
+                            plat::DWORD type, const plat::BYTE* data, plat::DWORD size) override {
+    ++writes;
+    const bool fails = writes >= first_failing &&
+                       (pressure == kGone || (pressure == kTight && !relieved) ||
+                        (pressure == kNameGone && std::string(name) == kCurrentCoverPageFilesName));
+    if (fails) {
+      pressed = true;
+      return plat::ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return Failing::RegSetValueExA(key, name, reserved, type, data, size);
+  }
+  int StartDocA(plat::HDC dc, const plat::DOCINFOA* doc_info) override {
+    return page_fails ? plat::SP_ERROR : Failing::StartDocA(dc, doc_info);
+  }
+};
+
+// Whatever write fails, and for however long, the key never shows no run under way while it
+// holds a page name: a write the run's memory reserve lets through is made after the reserve is
+// given back, and a name that cannot be cleared keeps the guard set. The next run for the printer
+// (with the lock free) takes such a guard over, prints and leaves the key at rest.
+TEST_F(StartUpTest, UnderMemoryPressureNoPageNameOutlivesTheGuard) {
+  const char* key = "SoftWare\\ORVEL\\Fax1";
+  struct Case {
+    int first_failing;
+    PressedRegistry::Pressure pressure;
+    bool page_fails;
+  };
+  std::vector<Case> cases;
+  for (const PressedRegistry::Pressure pressure :
+       {PressedRegistry::kTight, PressedRegistry::kGone, PressedRegistry::kNameGone}) {
+    // The page name's last write is the 4th.
+    const int last = pressure == PressedRegistry::kNameGone ? 4 : 5;
+    for (int first = 2; first <= last; ++first) {
+      for (const bool page_fails : {false, true}) cases.push_back({first, pressure, page_fails});
+    }
+  }
+  // What a run that died while its page printed leaves: the guard set and the name of a page that
+  // was never spooled.
+  std::vector<plat::BYTE> stale(kCoverPageFileNameSize, 0);
+  const std::string stale_name = (root_ / "Temp" / "CP_DEAD.tmp").string();
+  std::copy(stale_name.begin(), stale_name.end(), stale.begin());
+  // The published name up to its first zero byte, with whatever follows it that is not zero.
+  const auto name = [&] {
+    const HeapBlock value = ReadBinaryValue(plat::HKEY_CURRENT_USER, key,
+                                            kCurrentCoverPageFilesName, kCoverPageFileNameSize);
+    std::string text;
+    for (plat::DWORD at = 0; at < kCoverPageFileNameSize; ++at) {
+      if (value[at] != 0) text += static_cast<char>(value[at]);
+    }
+    return text;
+  };
+  const auto pages = [&] { return mctest::FilesEndingWith(root_ / "Temp", ".tmp1").size(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pressure == PressedRegistry::kTight  ? "tight"
+                             : c.pressure == PressedRegistry::kGone ? "gone"
+                                                                    : "name writes gone") +
+                 " from write " + std::to_string(c.first_failing) +
+                 (c.page_fails ? ", the page fails" : ""));
+    const plat::BYTE set = 1;
+    ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, key, kDoingCP, &set, 1));
+    ASSERT_TRUE(WriteBinaryValue(plat::HKEY_CURRENT_USER, key, kCurrentCoverPageFilesName,
+                                 stale.data(), kCoverPageFileNameSize));
+    const std::size_t pages_before = pages();
+    PressedRegistry pressed(plat::Current());
+    pressed.first_failing = c.first_failing;
+    pressed.pressure = c.pressure;
+    pressed.page_fails = c.page_fails;
+    EXPECT_EQ(Run(pressed), 0);
+    EXPECT_TRUE(pressed.pressed);
+    if (c.pressure == PressedRegistry::kTight) {
+      // Memory given back lets every write that ends a stage through: the key is at rest, and
+      // the page is there unless its job failed.
+      EXPECT_EQ(GuardByte(), 0);
+      EXPECT_EQ(name(), "");
+      EXPECT_EQ(pages(), pages_before + (c.page_fails ? 0 : 1));
+    } else if (GuardByte() == 0) {
+      EXPECT_EQ(name(), "") << "a page name stays published under a free guard";
+    }
+    if (c.pressure == PressedRegistry::kNameGone) {
+      EXPECT_EQ(GuardByte(), 1) << "the guard was given back over a name it could not clear";
+    }
+    // The next run takes a guard left set over, prints and leaves the key at rest.
+    Failing next(plat::Current());
+    const std::size_t pages_after = pages();
+    EXPECT_EQ(Run(next), 0);
+    EXPECT_EQ(next.pages, 1);
+    EXPECT_EQ(pages(), pages_after + 1);
+    EXPECT_EQ(GuardByte(), 0);
+    EXPECT_EQ(name(), "");
   }
 }
 

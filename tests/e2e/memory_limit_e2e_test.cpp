@@ -1,7 +1,9 @@
 // The built program under an address-space limit (RLIMIT_AS, as `ulimit -v` sets it): whatever
-// allocation fails, the run exits 0 silently (no signal ends it), releases its guard and clears
-// the published name, leaves no part of a page, and publishes either no page or the page an
-// unlimited run prints (without the logo when the logo could not be loaded within the limit).
+// allocation fails, the run exits 0 silently (no signal ends it), leaves no part of a page, and
+// publishes either no page or the page an unlimited run prints (without the logo when the logo
+// could not be loaded within the limit). The printer's key is left at rest (the guard free and no
+// page name), or, when its writes failed for good, set as a run that died leaves it: never a page
+// name under a free guard, and the next run takes such a guard over and prints.
 // The limits tried reach, in steps of 32 KiB, from where the dynamic loader can just start the
 // program (the libraries' start-up and the first allocations lie there) to where the whole job
 // fits, for every format with the logo, and for the vector formats without it too.
@@ -150,13 +152,18 @@ TEST_F(MemoryLimitE2e, UnderEveryLimitThePageIsWholeOrAbsentAndTheGuardIsFree) {
       } else {
         ++without_page;
       }
-      // The guard and the published name within 1.5 MiB below the smallest limit that fits;
-      // lower down a failed registry write may still leave them behind.
-      if (limit + 1536 * kKib < fits) continue;
       const std::string doing = mctest::QueryValue("DoingCP");
-      EXPECT_TRUE(doing == "00" || doing.empty()) << doing;
       const std::string name = mctest::QueryValue("CurrentCoverPageFilesName");
-      EXPECT_TRUE(name == kZeroName || name.empty()) << name;
+      if (doing == "00" || doing.empty()) {
+        EXPECT_TRUE(name == kZeroName || name.empty())
+            << "a page name under a free guard: " << name;
+        continue;
+      }
+      EXPECT_EQ(doing, "01");
+      const LimitedRun next = Run(RLIM_INFINITY);
+      EXPECT_TRUE(next.page == reference) << "the next run did not take the guard over";
+      EXPECT_EQ(mctest::QueryValue("DoingCP"), "00");
+      EXPECT_EQ(mctest::QueryValue("CurrentCoverPageFilesName"), kZeroName);
     }
     EXPECT_GT(without_page, 0) << "no limit tried was too small for the page";
     if (!c.logo) fs::rename(root_ / "logo.away", root_ / "logo.bmp");
