@@ -16,6 +16,7 @@
 #include "platform/posix/gdi32/font/font_cell.h"
 #include "platform/posix/gdi32/font/font_charset.h"
 #include "platform/posix/gdi32/font/font_file_bytes.h"
+#include "platform/posix/gdi32/font/font_file_stream.h"
 #include "platform/posix/gdi32/font/font_match.h"
 #include "platform/posix/gdi32/font/freetype_font.h"
 #include "platform/posix/gdi32/font/freetype_library.h"
@@ -93,6 +94,7 @@ void RealizedFont::ReleaseAll() {
     made.clear();
   }
   ReleaseFontFileBytes();
+  ReleaseOpenFontFiles();
   ReleaseFreeTypeLibrary();
   ReleaseFontMatches();
   cairo_debug_reset_static_data();

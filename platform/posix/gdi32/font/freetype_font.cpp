@@ -21,6 +21,7 @@
 #include "base/utf8.h"
 #include "platform/posix/gdi32/font/font_cell.h"
 #include "platform/posix/gdi32/font/font_file_bytes.h"
+#include "platform/posix/gdi32/font/font_file_stream.h"
 #include "platform/posix/gdi32/font/font_handles.h"
 #include "platform/posix/gdi32/font/freetype_library.h"
 #include "platform/posix/gdi32/font/harfbuzz_library.h"
@@ -34,11 +35,13 @@ namespace {
 // The glyphs are hinted as GDI hints them for its advance widths.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
 
-// What a FreeType face needs alive: its library and the bytes it reads. Owned by the cairo font
-// face made from it, which may outlive the font (cairo keeps recently used fonts).
+// What a FreeType face needs alive: its library and the stream it reads its file through. Owned
+// by the cairo font face made from it, which may outlive the font (cairo keeps recently used
+// fonts).
 struct FaceOwner {
   FreeTypeLibrary library;
-  std::shared_ptr<const std::string> bytes;
+  std::string path;  // the font file, for HarfBuzz, which reads it whole
+  std::unique_ptr<FontStream> stream;
   FtFaceHandle face;
 };
 
@@ -47,12 +50,11 @@ const cairo_user_data_key_t kFaceOwnerKey{};
 std::unique_ptr<FaceOwner> LoadFace(const FontFile& file) {
   auto owner = std::make_unique<FaceOwner>();
   owner->library = SharedFreeTypeLibrary();
-  owner->bytes = FontFileBytes(file.path);
-  if (!owner->library || !owner->bytes) return nullptr;
+  owner->path = file.path;
+  owner->stream = MakeFontStream(OpenFontFileAt(file.path));
+  if (!owner->library || !owner->stream) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(owner->library.get(),
-                         reinterpret_cast<const FT_Byte*>(owner->bytes->data()),
-                         static_cast<FT_Long>(owner->bytes->size()), file.index, &face) != 0) {
+  if (OpenStreamFace(owner->library.get(), *owner->stream, file.index, &face) != 0) {
     return nullptr;
   }
   owner->face.reset(face);
@@ -156,10 +158,8 @@ class AdvanceTable {
   // the monochrome one: on one face the two would take turns, each turn a run of that program.
   FtFaceHandle MakeInkFace() const {
     FT_Face face = nullptr;
-    const FT_Face advances = owner_->face.get();
-    if (FT_New_Memory_Face(
-            owner_->library.get(), reinterpret_cast<const FT_Byte*>(owner_->bytes->data()),
-            static_cast<FT_Long>(owner_->bytes->size()), advances->face_index, &face) != 0) {
+    if (!ink_stream_) ink_stream_ = MakeFontStream(owner_->stream->file);
+    if (OpenStreamFace(owner_->library.get(), *ink_stream_, owner_->face->face_index, &face) != 0) {
       return nullptr;
     }
     FtFaceHandle handle(face);
@@ -174,9 +174,10 @@ class AdvanceTable {
   std::unique_ptr<hb_font_t, ShaperRelease> MakeShaper() const {
     const HarfBuzz* hb = LoadHarfBuzz();
     if (hb == nullptr) return nullptr;
-    hb_blob_t* blob =
-        hb->blob_create(owner_->bytes->data(), static_cast<unsigned>(owner_->bytes->size()),
-                        HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    if (!bytes_) bytes_ = FontFileBytes(owner_->path);
+    if (!bytes_) return nullptr;
+    hb_blob_t* blob = hb->blob_create(bytes_->data(), static_cast<unsigned>(bytes_->size()),
+                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* face = hb->face_create(blob, static_cast<unsigned>(owner_->face->face_index));
     hb->blob_destroy(blob);
     hb_font_t* parent = hb->font_create(face);
@@ -204,8 +205,12 @@ class AdvanceTable {
   mutable std::mutex mutex_;
   mutable std::unordered_map<FT_UInt, int> advances_;
   mutable std::unordered_map<FT_UInt, std::optional<InkGlyph>> ink_;
-  mutable FtFaceHandle ink_face_;  // made on first use (MakeInkFace)
-  // Made on first use; it reads the owner's bytes, so it goes first.
+  mutable std::unique_ptr<FontStream> ink_stream_;  // the ink face's, so it goes first
+  mutable FtFaceHandle ink_face_;                   // made on first use (MakeInkFace)
+  // The whole font file for HarfBuzz, read when the shaper is made, which reads it; so it goes
+  // before the shaper.
+  mutable std::shared_ptr<const std::string> bytes_;
+  // Made on first use; it reads bytes_, so it goes first.
   mutable std::unique_ptr<hb_font_t, ShaperRelease> shaper_;
 };
 
