@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,6 +47,19 @@ struct FaceOwner {
 };
 
 const cairo_user_data_key_t kFaceOwnerKey{};
+
+// cairo's drawing state saved for a scope and restored at its end, however it ends (a call that
+// throws leaves the context as it found it).
+class CairoSaved {
+ public:
+  explicit CairoSaved(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+  ~CairoSaved() { cairo_restore(cr_); }
+  CairoSaved(const CairoSaved&) = delete;
+  CairoSaved& operator=(const CairoSaved&) = delete;
+
+ private:
+  cairo_t* cr_;
+};
 
 std::unique_ptr<FaceOwner> LoadFace(const FontFile& file) {
   auto owner = std::make_unique<FaceOwner>();
@@ -231,10 +245,9 @@ int PpemAcross(int em, double exact_em, double stretch) {
 // the same em and on the same baseline; a character no face has is the face's missing-glyph box.
 class FreeTypeFont final : public RealizedFont {
  public:
-  FreeTypeFont(CairoFontFaceHandle cairo_face, FontFile file, std::unique_ptr<AdvanceTable> at_em,
-               FontCell cell, double exact_em, FontRequest request)
-      : cairo_face_(std::move(cairo_face)),
-        file_(std::move(file)),
+  FreeTypeFont(FontFile file, std::unique_ptr<AdvanceTable> at_em, FontCell cell, double exact_em,
+               FontRequest request)
+      : file_(std::move(file)),
         at_em_(std::move(at_em)),
         cell_(cell),
         exact_em_(exact_em),
@@ -289,14 +302,13 @@ class FreeTypeFont final : public RealizedFont {
                     x - static_cast<std::int64_t>(static_cast<double>(advance) * layout.align))
               : x - static_cast<double>(advance) * across * layout.align;
     for (cairo_glyph_t& g : glyphs) g.x += start;
-    cairo_save(cr);
-    cairo_set_font_face(cr, cairo_face_.get());
+    const CairoSaved saved(cr);
+    cairo_set_font_face(cr, CairoFace());
     // On the device: table.x_ppem() pixels per em across, the em down.
     cairo_matrix_t size;
     cairo_matrix_init_scale(&size, table.x_ppem() * across, cell_.em);
     cairo_set_font_matrix(cr, &size);
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-    cairo_restore(cr);
   }
 
   bool DrawInkGlyphs(const InkBits& page, int x, int y, std::string_view narrow_text,
@@ -441,7 +453,7 @@ class FreeTypeFont final : public RealizedFont {
         at_em ? static_cast<double>(x - static_cast<std::int64_t>(advance * layout.align))
               : x - line.advance * across * layout.align;
     const double baseline = static_cast<double>(y) + cell_.ascent;
-    cairo_save(cr);
+    const CairoSaved saved(cr);
     std::vector<cairo_glyph_t> glyphs;
     for (const ShapedPiece& piece : line.pieces) {
       if (piece.glyphs.empty()) continue;
@@ -450,14 +462,13 @@ class FreeTypeFont final : public RealizedFont {
         glyphs.push_back(cairo_glyph_t{g.glyph, start + g.x * across, baseline - g.up});
       }
       const FreeTypeFont* face = piece.font;
-      cairo_set_font_face(cr, face->cairo_face_.get());
+      cairo_set_font_face(cr, face->CairoFace());
       cairo_matrix_t size;
       cairo_matrix_init_scale(&size, face->TableFor(layout.stretch).x_ppem() * across,
                               face->cell_.em);
       cairo_set_font_matrix(cr, &size);
       ShowPiece(cr, text, piece, glyphs);
     }
-    cairo_restore(cr);
   }
 
   // The glyphs of `piece` with its text, cluster by cluster; without the text where the
@@ -509,7 +520,21 @@ class FreeTypeFont final : public RealizedFont {
     return found->second ? *found->second : *at_em_;
   }
 
-  CairoFontFaceHandle cairo_face_;  // drawing only
+  // cairo's face of the font, made when cairo first draws with it (text written into a bilevel
+  // page's bits never needs one); one that cannot be made throws, as an allocation that fails,
+  // so the call that draws fails instead of leaving its text out.
+  cairo_font_face_t* CairoFace() const {
+    const std::lock_guard<std::mutex> lock(cairo_face_mutex_);
+    if (!cairo_face_) {
+      std::unique_ptr<FaceOwner> drawing = LoadFace(file_);
+      if (drawing) cairo_face_ = MakeCairoFace(std::move(drawing));
+      if (!cairo_face_) throw std::bad_alloc();
+    }
+    return cairo_face_.get();
+  }
+
+  mutable std::mutex cairo_face_mutex_;
+  mutable CairoFontFaceHandle cairo_face_;  // drawing only (CairoFace)
   FontFile file_;
   std::unique_ptr<AdvanceTable> at_em_;
   FontCell cell_;
@@ -527,17 +552,14 @@ class FreeTypeFont final : public RealizedFont {
 std::shared_ptr<const FreeTypeFont> MakeFont(const FontFile& file, LONG lf_height,
                                              const FontRequest& request, double exact_em) {
   std::unique_ptr<FaceOwner> measuring = LoadFace(file);
-  std::unique_ptr<FaceOwner> drawing = LoadFace(file);
-  if (!measuring || !drawing) return nullptr;
+  if (!measuring) return nullptr;
   const FaceUnits units = UnitsOf(measuring->face.get());
   const FontCell cell = CellForHeight(lf_height, units);
   std::unique_ptr<AdvanceTable> at_em = AdvanceTable::Make(std::move(measuring), cell.em, cell.em);
   if (!at_em) return nullptr;
-  CairoFontFaceHandle cairo_face = MakeCairoFace(std::move(drawing));
-  if (!cairo_face) return nullptr;
   return std::make_shared<FreeTypeFont>(
-      std::move(cairo_face), file, std::move(at_em), cell,
-      exact_em > 0 ? exact_em : ExactEmForHeight(lf_height, units), request);
+      file, std::move(at_em), cell, exact_em > 0 ? exact_em : ExactEmForHeight(lf_height, units),
+      request);
 }
 
 std::shared_ptr<const FreeTypeFont> FreeTypeFont::MakeAtEm(const FontFile& file) const {
