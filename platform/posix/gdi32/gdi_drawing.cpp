@@ -10,6 +10,7 @@
 #include "platform/posix/gdi32/device_context.h"
 #include "platform/posix/gdi32/drawing_device.h"
 #include "platform/posix/gdi32/ink.h"
+#include "platform/posix/gdi32/ink_bits.h"
 #include "platform/posix/gdi32/pen_paths.h"
 
 namespace plat::posix {
@@ -33,7 +34,7 @@ void DrawLine(const DrawSurface& surface, const PenObject& pen, POINT from, POIN
   UseColor(cr, pen.color(), surface.bilevel);
   if (pen.pixel_width() == 1) {
     AddThinLine(cr, SizeOf(cr), from, to);
-    cairo_fill(cr);
+    FillCurrentPath(cr);
   } else {
     StrokeWideLine(cr, SizeOf(cr), from, to, pen.pixel_width());
   }
@@ -48,14 +49,14 @@ void DrawRectangle(const DrawSurface& surface, const DcState& state, std::int64_
   if (!state.brush().hollow()) {
     UseColor(cr, state.brush().color(), surface.bilevel);
     AddPixelBox(cr, size, left, top, right - 1, bottom - 1);
-    cairo_fill(cr);
+    FillCurrentPath(cr);
   }
   const PenObject& pen = state.pen();
   if (pen.draws()) {
     UseColor(cr, pen.color(), surface.bilevel);
     if (pen.pixel_width() == 1) {
       AddThinFrame(cr, size, left, top, right, bottom);
-      cairo_fill(cr);
+      FillCurrentPath(cr);
     } else {
       StrokeWideFrame(cr, size, left, top, right, bottom, pen.pixel_width());
     }

@@ -22,6 +22,7 @@
 #include "platform/posix/gdi32/device_context.h"
 #include "platform/posix/gdi32/drawing_device.h"
 #include "platform/posix/gdi32/ink.h"
+#include "platform/posix/gdi32/ink_bits.h"
 #include "platform/posix/gdi32/pen_paths.h"
 #include "platform/posix/gdi32/surface_pixels.h"
 
@@ -94,54 +95,6 @@ double AlignedPart(UINT align) {
   }
 }
 
-// The pixels of `surface`'s page that text may change, when its glyphs can be written straight
-// into them as cairo would draw them: an unscaled A1 image drawn in its own pixels, with no clip
-// but a whole-pixel rectangle (cairo's clip, which is the page unless a caller narrowed it).
-std::optional<InkBits> InkBitsOf(cairo_t* cr) {
-  cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(target) != CAIRO_FORMAT_A1) {
-    return std::nullopt;
-  }
-  const DeviceMapping mapping = DeviceMappingOf(target);
-  cairo_matrix_t matrix;
-  cairo_get_matrix(cr, &matrix);
-  if (mapping.scale_x != 1 || mapping.scale_y != 1 || mapping.offset_x != 0 ||
-      mapping.offset_y != 0 || matrix.xx != 1 || matrix.yx != 0 || matrix.xy != 0 ||
-      matrix.yy != 1 || matrix.x0 != 0 || matrix.y0 != 0) {
-    return std::nullopt;
-  }
-  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-  std::optional<InkBits> bits;
-  if (clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1) {
-    InkBits page;
-    if (clip->num_rectangles == 1) {
-      const cairo_rectangle_t& r = clip->rectangles[0];
-      const bool whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) &&
-                         r.width == std::floor(r.width) && r.height == std::floor(r.height);
-      if (whole) {
-        const int width = cairo_image_surface_get_width(target);
-        const int height = cairo_image_surface_get_height(target);
-        page.left = static_cast<int>(std::clamp(r.x, 0.0, static_cast<double>(width)));
-        page.top = static_cast<int>(std::clamp(r.y, 0.0, static_cast<double>(height)));
-        page.right = static_cast<int>(std::clamp(r.x + r.width, 0.0, static_cast<double>(width)));
-        page.bottom =
-            static_cast<int>(std::clamp(r.y + r.height, 0.0, static_cast<double>(height)));
-        bits = page;
-      }
-    } else {
-      bits = page;  // all clipped away: nothing to change
-    }
-  }
-  cairo_rectangle_list_destroy(clip);
-  if (!bits) return std::nullopt;
-  cairo_surface_flush(target);
-  bits->data = cairo_image_surface_get_data(target);
-  bits->stride = cairo_image_surface_get_stride(target);
-  if (bits->data == nullptr) return std::nullopt;
-  return bits;
-}
-
 // Draws the text whose box PlaceText gave for the reference point x `anchor_x`.
 GlyphPath DrawText(const DrawSurface& surface, const DcState& state, const TextBox& box,
                    int anchor_x, std::string_view narrow, double stretch, GlyphPath path) {
@@ -157,7 +110,7 @@ GlyphPath DrawText(const DrawSurface& surface, const DcState& state, const TextB
   if (a.background_mode == OPAQUE) {
     UseColor(cr, a.background_color, surface.bilevel);
     AddPixelBox(cr, size, box.left, box.top, box.left + box.extent.cx, box.top + box.extent.cy);
-    cairo_fill(cr);
+    FillCurrentPath(cr);
   }
   if (path == GlyphPath::kInkWhereSame && surface.bilevel) {
     if (std::optional<InkBits> page = InkBitsOf(cr)) {
