@@ -58,7 +58,7 @@ constexpr Code kVertical[7] = {{0x03, 7}, {0x03, 6}, {0x03, 3}, {0x1, 1},
                                {0x02, 3}, {0x02, 6}, {0x02, 7}};
 constexpr Code kEndOfLine = {0x001, 12};
 
-// Eight bytes from `p` as one word, the first byte most significant.
+// Eight bytes of fax row from `p` as one word, the first pixel most significant.
 std::uint64_t LoadWord(const unsigned char* p) {
   std::uint64_t word = 0;
   std::memcpy(&word, p, sizeof word);
@@ -66,10 +66,46 @@ std::uint64_t LoadWord(const unsigned char* p) {
   return word;
 }
 
+// Eight bytes of a row whose bytes hold their first pixel in the low bit, as one word, the first
+// pixel least significant.
+std::uint64_t LoadWordLowFirst(const unsigned char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The changes of `row` (words of `load`'s order: `first` keeps the pixels from a position on,
+// `at` is the first set pixel's place in a word) into `changes`, then width three times.
+template <class Load, class From, class At>
+void Changes(const unsigned char* row, std::size_t words, std::uint32_t width, Load load, From from,
+             At at, std::vector<std::uint32_t>& changes) {
+  changes.clear();
+  std::uint32_t pos = 0;
+  bool black = false;
+  while (pos < width) {
+    std::size_t w = pos / 64;
+    std::uint64_t word = load(row + w * 8);
+    if (black) word = ~word;
+    word &= from(pos % 64);
+    while (word == 0 && ++w < words) {
+      word = load(row + w * 8);
+      if (black) word = ~word;
+    }
+    if (word == 0) break;
+    pos = static_cast<std::uint32_t>(w * 64) + static_cast<std::uint32_t>(at(word));
+    if (pos >= width) break;
+    changes.push_back(pos);
+    black = !black;
+  }
+  changes.insert(changes.end(), 3, width);
+}
+
 }  // namespace
 
-G4Encoder::G4Encoder(std::uint32_t width)
+G4Encoder::G4Encoder(std::uint32_t width, FirstPixel order)
     : width_(width < 1 ? 1 : width),
+      order_(order),
       // Whole words and one more, so that a row is read eight bytes at a time past its end.
       row_bytes_((static_cast<std::size_t>(width_) + 63) / 64 * 8 + 8),
       above_(row_bytes_, 0),
@@ -106,26 +142,17 @@ void G4Encoder::PutRun(std::uint32_t run, bool black) {
 }
 
 void G4Encoder::FindChanges(const unsigned char* row) {
-  changes_.clear();
   const std::size_t words = row_bytes_ / 8;
-  std::uint32_t pos = 0;
-  bool black = false;
-  while (pos < width_) {
-    std::size_t w = pos / 64;
-    std::uint64_t word = LoadWord(row + w * 8);
-    if (black) word = ~word;
-    word &= ~std::uint64_t{0} >> (pos % 64);
-    while (word == 0 && ++w < words) {
-      word = LoadWord(row + w * 8);
-      if (black) word = ~word;
-    }
-    if (word == 0) break;
-    pos = static_cast<std::uint32_t>(w * 64) + static_cast<std::uint32_t>(std::countl_zero(word));
-    if (pos >= width_) break;
-    changes_.push_back(pos);
-    black = !black;
+  if (order_ == FirstPixel::kHighBit) {
+    Changes(
+        row, words, width_, LoadWord, [](std::uint32_t n) { return ~std::uint64_t{0} >> n; },
+        [](std::uint64_t word) { return std::countl_zero(word); }, changes_);
+  } else {
+    Changes(
+        row, words, width_, LoadWordLowFirst,
+        [](std::uint32_t n) { return ~std::uint64_t{0} << n; },
+        [](std::uint64_t word) { return std::countr_zero(word); }, changes_);
   }
-  changes_.insert(changes_.end(), 3, width_);
 }
 
 void G4Encoder::CodeRow() {
@@ -173,7 +200,8 @@ void G4Encoder::AddRow(const unsigned char* row) {
   } else {
     std::memcpy(row_.data(), row, bytes);
     if (const std::uint32_t spare = static_cast<std::uint32_t>(bytes * 8) - width_; spare > 0) {
-      row_[bytes - 1] &= static_cast<unsigned char>(0xFFu << spare);
+      row_[bytes - 1] &= static_cast<unsigned char>(
+          order_ == FirstPixel::kHighBit ? 0xFFu << spare : 0xFFu >> spare);
     }
   }
   if (std::memcmp(row_.data(), above_.data(), bytes) == 0) {

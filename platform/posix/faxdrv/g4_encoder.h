@@ -13,15 +13,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/posix/faxdrv/first_pixel.h"
+
 namespace plat::posix {
 
 class G4Encoder {
  public:
-  // Rows of `width` pixels (at least 1).
-  explicit G4Encoder(std::uint32_t width);
+  // Rows of `width` pixels (at least 1), their pixels in bytes as `order` says.
+  explicit G4Encoder(std::uint32_t width, FirstPixel order = FirstPixel::kHighBit);
 
-  // Codes the next row: one bit a pixel, the first pixel in the most significant bit of the
-  // first byte, 1 for ink (black); bits past the last pixel are ignored. Null is a row of paper.
+  // Codes the next row: one bit a pixel, eight a byte in the encoder's order, 1 for ink (black);
+  // bits past the last pixel are ignored. Null is a row of paper.
   void AddRow(const unsigned char* row);
 
   // Ends the block (EOFB) and hands out the coded bytes; no row may follow.
@@ -34,6 +36,7 @@ class G4Encoder {
   void PutRun(std::uint32_t run, bool black);
 
   std::uint32_t width_;
+  FirstPixel order_;
   std::size_t row_bytes_;
   std::vector<unsigned char> above_;          // the row above's bytes, its last byte masked
   std::vector<unsigned char> row_;            // the row being coded, masked the same way

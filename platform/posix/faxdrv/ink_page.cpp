@@ -61,6 +61,22 @@ void InkPage::Clear() {
   cairo_surface_mark_dirty(surface_.get());
 }
 
+const unsigned char* InkPage::InkRow(int y) const {
+  const std::size_t stride =
+      static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get()));
+  const unsigned char* pixels =
+      cairo_image_surface_get_data(surface_.get()) + stride * static_cast<std::size_t>(y);
+  // Bits past the last pixel are not looked at: a row whose pixels are paper is blank.
+  const std::size_t whole = static_cast<std::size_t>(width_) / 8;
+  if (!AllZero(pixels, whole)) return pixels;
+  if (const int rest = width_ % 8; rest != 0) {
+    const unsigned mask =
+        kInkRowOrder == FirstPixel::kLowBit ? (1u << rest) - 1u : (0xFFu << (8 - rest)) & 0xFFu;
+    if ((pixels[whole] & mask) != 0) return pixels;
+  }
+  return nullptr;
+}
+
 const unsigned char* InkPage::FaxRow(int y) {
   const std::size_t stride =
       static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get()));

@@ -9,10 +9,12 @@
 
 #include <cairo.h>
 
+#include <bit>
 #include <cstddef>
 #include <vector>
 
 #include "platform/posix/faxdrv/cairo_handle.h"
+#include "platform/posix/faxdrv/first_pixel.h"
 
 namespace plat::posix {
 
@@ -32,6 +34,16 @@ class InkPage {
   // Row `y` of the drawn page, flushed: null when the row holds no ink (no copy is made),
   // else the row as a fax row in a buffer of the page's, valid until the next call.
   const unsigned char* FaxRow(int y);
+
+  // How the page's own rows hold their pixels: cairo's A1 order on this machine.
+  static constexpr FirstPixel kInkRowOrder =
+      std::endian::native == std::endian::little ? FirstPixel::kLowBit : FirstPixel::kHighBit;
+
+  // Row `y` of the drawn page as the page holds it, pixels in kInkRowOrder, without a copy: null
+  // when the row holds no ink. The bits past the last pixel are not the page's; the pointer is
+  // good until the page is drawn on or cleared. The page must have been flushed
+  // (cairo_surface_flush) since it was last drawn on.
+  const unsigned char* InkRow(int y) const;
 
  private:
   SurfaceHandle surface_;

@@ -128,9 +128,11 @@ bool TiffFaxFile::WritePage(InkPage& page, const FaxPageTags& tags, int repeat) 
 bool TiffFaxFile::WriteGroup4Strip(InkPage& page, const FaxPageTags& tags, int repeat) {
   std::vector<unsigned char> strip;
   try {
-    G4Encoder encoder(tags.width);
+    // The page's rows as cairo holds them: no copy into fax order for the encoder.
+    cairo_surface_flush(page.surface());
+    G4Encoder encoder(tags.width, InkPage::kInkRowOrder);
     for (int y = 0; y < page.height(); ++y) {
-      const unsigned char* row = page.FaxRow(y);
+      const unsigned char* row = page.InkRow(y);
       for (int copy = 0; copy < repeat; ++copy) encoder.AddRow(row);
     }
     strip = encoder.Finish();

@@ -119,6 +119,24 @@ std::vector<unsigned char> OurStrip(const Page& page, bool white_as_null) {
   return encoder.Finish();
 }
 
+// Our coding of `page` from its rows with each byte's bits reversed, as a cairo A1 page holds
+// them on a little-endian machine (the first pixel in the low bit).
+std::vector<unsigned char> OurStripFirstPixelLow(const Page& page) {
+  plat::posix::G4Encoder encoder(page.width, plat::posix::FirstPixel::kLowBit);
+  for (std::vector<unsigned char> row : page.rows) {
+    for (unsigned char& byte : row) {
+      unsigned char reversed = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        if ((byte & (1u << bit)) != 0)
+          reversed = static_cast<unsigned char>(reversed | (0x80u >> bit));
+      }
+      byte = reversed;
+    }
+    encoder.AddRow(row.data());
+  }
+  return encoder.Finish();
+}
+
 Page Filled(std::uint32_t width, std::size_t height,
             const std::function<bool(std::uint32_t, std::size_t)>& ink) {
   Page page(width, height);
@@ -200,6 +218,7 @@ TEST(G4EncoderTest, EveryPageIsCodedAsLibtiffCodesItAndDecodesToItsRows) {
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(OurStrip(page, false), expected);
     EXPECT_EQ(OurStrip(page, true), expected);
+    EXPECT_EQ(OurStripFirstPixelLow(page), expected);
     EXPECT_EQ(LibtiffDecode(OurStrip(page, true), page.width, page.rows.size(), file),
               page.Masked());
   }
