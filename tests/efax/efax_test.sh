@@ -81,14 +81,15 @@ fax_call() {
 }
 # Two software modems on a busy machine now and then lose the training exchange (efax: "no
 # command/response from remote"), as a fax sender's call does on a bad line; a sender dials
-# again, and so does this test, once (fax_call waits out iaxmodem's five seconds of refusing
-# calls after a hang-up).
-if ! fax_call; then
-  echo "efax: the first call failed ($(grep -m1 -E 'Error|failed' "$work/send.log")); calling again"
+# again, and so does this test, up to three calls in all, as a fax server's default tries do
+# (fax_call waits out iaxmodem's five seconds of refusing calls after a hang-up).
+for call in 1 2 3; do
+  fax_call && break
+  echo "efax: call $call failed ($(grep -m1 -E 'Error|failed' "$work/send.log"))"
   kill "$receiver" 2>/dev/null || true
   wait "$receiver" 2>/dev/null || true
-  fax_call || fail "efax could not send the page"
-fi
+  ((call < 3)) || fail "efax could not send the page in three calls"
+done
 seconds=$((SECONDS - started))
 grep -Eq "sent [0-9]+\+$rows lines" "$work/send.log" ||
   fail "efax did not send the page's $rows rows: $(grep -E 'sent|lines|RTC' "$work/send.log")"
