@@ -73,7 +73,7 @@ std::vector<fs::path> Pages(const fs::path& root) {
   return mctest::FilesEndingWith(root / "Temp", ".tmp1");
 }
 
-TEST(SpecialFiles, MakecoverEndsAtOnceFreesItsGuardAndPrintsNothing) {
+TEST(UnusualFiles, MakecoverEndsAtOnceFreesItsGuardAndPrintsNothing) {
   struct Case {
     const char* what;
     const char* file;  // relative to the root; what the run must leave as it was
@@ -139,7 +139,7 @@ TEST(SpecialFiles, MakecoverEndsAtOnceFreesItsGuardAndPrintsNothing) {
   }
 }
 
-TEST(SpecialFiles, MakecoverJobRefusesWithAMessage) {
+TEST(UnusualFiles, MakecoverJobRefusesWithAMessage) {
   struct Case {
     const char* what;
     std::function<void(const fs::path& root)> make;
