@@ -29,23 +29,38 @@ std::size_t FirstCapacity(std::uint64_t reported, std::size_t max_bytes) {
 
 }  // namespace
 
-FileRead ReadBoundedFile(const std::string& path, std::size_t max_bytes) {
+OpenedFile OpenBoundedFile(const std::string& path, std::size_t max_bytes) {
+  const auto fault = [](ReadFault why, int error_number = 0) {
+    OpenedFile failed;
+    failed.fault = why;
+    failed.error_number = error_number;
+    return failed;
+  };
   // A device is not even opened (an open alone can act on some); the check that counts is the
   // one on the opened file below, as the name may change in between.
   struct stat named {};
   if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
-    return Fault(ReadFault::kNotRegular);
+    return fault(ReadFault::kNotRegular);
   }
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
+  OpenedFile opened;
+  opened.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (opened.fd.get() < 0) {
     const int e = errno;
-    return Fault(e == ENOENT || e == ENOTDIR ? ReadFault::kMissing : ReadFault::kFailed, e);
+    return fault(e == ENOENT || e == ENOTDIR ? ReadFault::kMissing : ReadFault::kFailed, e);
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Fault(ReadFault::kFailed, errno);
-  if (!S_ISREG(st.st_mode)) return Fault(ReadFault::kNotRegular);
-  const auto reported = static_cast<std::uint64_t>(st.st_size);
-  if (reported > max_bytes) return Fault(ReadFault::kTooLarge);
+  if (::fstat(opened.fd.get(), &st) != 0) return fault(ReadFault::kFailed, errno);
+  if (!S_ISREG(st.st_mode)) return fault(ReadFault::kNotRegular);
+  opened.size = static_cast<std::uint64_t>(st.st_size);
+  if (opened.size > max_bytes) return fault(ReadFault::kTooLarge);
+  return opened;
+}
+
+FileRead ReadBoundedFile(const std::string& path, std::size_t max_bytes) {
+  OpenedFile opened = OpenBoundedFile(path, max_bytes);
+  if (!opened.ok()) return Fault(opened.fault, opened.error_number);
+  const UniqueFd& fd = opened.fd;
+  const std::uint64_t reported = opened.size;
 
   // Read up to one byte past the bound: reaching it means the file grew beyond it.
   FileRead read;

@@ -11,7 +11,10 @@
 #define MAKECOVER_PLATFORM_POSIX_BASE_BOUNDED_FILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/posix/base/unique_fd.h"
 
 namespace plat::posix {
 
@@ -38,6 +41,18 @@ struct FileRead {
 
 // Reads the whole file at the host path `path`, at most `max_bytes` bytes of it.
 FileRead ReadBoundedFile(const std::string& path, std::size_t max_bytes);
+
+// The file at `path` opened for reading as ReadBoundedFile opens it (without blocking; the opened
+// file a regular file of at most `max_bytes` bytes), for a reader that reads it as it goes.
+struct OpenedFile {
+  ReadFault fault = ReadFault::kNone;
+  int error_number = 0;    // errno for kMissing and kFailed
+  UniqueFd fd{-1};         // open when fault is kNone
+  std::uint64_t size = 0;  // the size the file had when it was opened
+
+  bool ok() const { return fault == ReadFault::kNone; }
+};
+OpenedFile OpenBoundedFile(const std::string& path, std::size_t max_bytes);
 
 // Why a read failed, for a person: "not a regular file", "larger than 1048576 bytes",
 // or the system's text for the errno.

@@ -1,15 +1,10 @@
 #include "platform/posix/faxdrv/ink_page.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace plat::posix {
 namespace {
-
-// cairo packs A1 pixels into 32-bit words, the first pixel in the least significant bit: on a
-// little-endian machine every byte holds its eight pixels in reverse of the fax order.
-constexpr bool kBytesReversed = std::endian::native == std::endian::little;
 
 // Each byte of `word` with its eight bits in reverse order.
 constexpr std::uint64_t ReverseBitsOfBytes(std::uint64_t word) {
@@ -78,12 +73,9 @@ const unsigned char* InkPage::InkRow(int y) const {
 }
 
 const unsigned char* InkPage::FaxRow(int y) {
-  const std::size_t stride =
-      static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get()));
-  const unsigned char* pixels =
-      cairo_image_surface_get_data(surface_.get()) + stride * static_cast<std::size_t>(y);
-  if (AllZero(pixels, row_bytes_)) return nullptr;
-  if (kBytesReversed) {
+  const unsigned char* pixels = InkRow(y);
+  if (pixels == nullptr) return nullptr;
+  if (kInkRowOrder == FirstPixel::kLowBit) {
     CopyReversed(pixels, row_.data(), row_bytes_);
   } else {
     std::memcpy(row_.data(), pixels, row_bytes_);

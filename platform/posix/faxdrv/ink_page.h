@@ -9,7 +9,6 @@
 
 #include <cairo.h>
 
-#include <bit>
 #include <cstddef>
 #include <vector>
 
@@ -36,8 +35,7 @@ class InkPage {
   const unsigned char* FaxRow(int y);
 
   // How the page's own rows hold their pixels: cairo's A1 order on this machine.
-  static constexpr FirstPixel kInkRowOrder =
-      std::endian::native == std::endian::little ? FirstPixel::kLowBit : FirstPixel::kHighBit;
+  static constexpr FirstPixel kInkRowOrder = kA1FirstPixel;
 
   // Row `y` of the drawn page as the page holds it, pixels in kInkRowOrder, without a copy: null
   // when the row holds no ink. The bits past the last pixel are not the page's; the pointer is

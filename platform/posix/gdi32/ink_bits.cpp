@@ -1,25 +1,15 @@
 #include "platform/posix/gdi32/ink_bits.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "platform/posix/faxdrv/first_pixel.h"
 #include "platform/posix/gdi32/surface_pixels.h"
 
 namespace plat::posix {
 namespace {
-
-constexpr bool kFirstPixelLow = std::endian::native == std::endian::little;
-
-constexpr unsigned char ReverseBits(unsigned bits) {
-  unsigned char reversed = 0;
-  for (int i = 0; i < 8; ++i) {
-    if ((bits & (1u << i)) != 0) reversed = static_cast<unsigned char>(reversed | (0x80u >> i));
-  }
-  return reversed;
-}
 
 struct Box {
   std::int64_t left, top, right, bottom;
@@ -92,27 +82,26 @@ void PutInkBox(const InkBits& page, const Box& box) {
   const std::int64_t top = std::max<std::int64_t>(box.top, page.top);
   const std::int64_t bottom = std::min<std::int64_t>(box.bottom, page.bottom);
   if (left >= right || top >= bottom) return;
-  // cairo's A1 pixels: eight a byte, the first in the byte's least significant bit on a
-  // little-endian machine and in its most significant one on a big-endian machine.
+  // Page bytes in cairo's A1 order (kA1FirstPixel).
   const auto first_byte = static_cast<std::size_t>(left / 8);
   const auto last_byte = static_cast<std::size_t>((right - 1) / 8);
+  // The pixels of page byte `byte` within [left, right).
   const auto mask_of = [&](std::size_t byte) {
     const std::int64_t from = std::max<std::int64_t>(left - static_cast<std::int64_t>(byte) * 8, 0);
     const std::int64_t to = std::min<std::int64_t>(right - static_cast<std::int64_t>(byte) * 8, 8);
-    const unsigned bits = ((1u << (to - from)) - 1u) << from;  // pixel n in bit n
-    return kFirstPixelLow ? static_cast<unsigned char>(bits) : ReverseBits(bits);
+    const auto bits =
+        static_cast<unsigned char>(((1u << (to - from)) - 1u) << from);  // pixel n in bit n
+    return kA1FirstPixel == FirstPixel::kLowBit ? bits : ReverseBits(bits);
   };
-  const unsigned char first_mask = mask_of(first_byte);
+  const unsigned char first_mask = mask_of(first_byte);  // both ends when it is the last byte too
   const unsigned char last_mask = mask_of(last_byte);
   for (std::int64_t y = top; y < bottom; ++y) {
     unsigned char* row =
         page.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(page.stride);
     for (std::size_t byte = first_byte; byte <= last_byte; ++byte) {
-      const unsigned char mask =
-          byte == first_byte
-              ? (byte == last_byte ? static_cast<unsigned char>(first_mask & last_mask)
-                                   : first_mask)
-              : (byte == last_byte ? last_mask : static_cast<unsigned char>(0xFF));
+      const unsigned char mask = byte == first_byte  ? first_mask
+                                 : byte == last_byte ? last_mask
+                                                     : static_cast<unsigned char>(0xFF);
       unsigned char& at = row[byte];
       at =
           page.ink ? static_cast<unsigned char>(at | mask) : static_cast<unsigned char>(at & ~mask);

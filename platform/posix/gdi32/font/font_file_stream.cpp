@@ -1,7 +1,5 @@
 #include "platform/posix/gdi32/font/font_file_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/posix/base/bounded_file.h"
 #include "platform/posix/gdi32/font/font_file_bytes.h"
 
 namespace plat::posix {
@@ -20,17 +19,10 @@ std::mutex files_mutex;
 std::map<std::string, std::shared_ptr<const OpenFontFile>> files;
 
 std::shared_ptr<const OpenFontFile> Open(const std::string& path) {
-  // A device is not even opened; the check that counts is the one on the opened file.
-  struct stat named {};
-  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) return nullptr;
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-      static_cast<std::uint64_t>(st.st_size) > kMaxFontFileBytes) {
-    return nullptr;
-  }
-  return std::make_shared<const OpenFontFile>(std::move(fd), static_cast<std::size_t>(st.st_size));
+  OpenedFile opened = OpenBoundedFile(path, kMaxFontFileBytes);
+  if (!opened.ok() || opened.size == 0) return nullptr;
+  return std::make_shared<const OpenFontFile>(std::move(opened.fd),
+                                              static_cast<std::size_t>(opened.size));
 }
 
 // FreeType's read: `count` bytes at `offset` into `buffer`, the bytes read; with a count of 0 a

@@ -135,7 +135,7 @@ class AdvanceTable {
     auto found = ink_.find(glyph);
     if (found == ink_.end()) {
       if (!ink_face_ && !(ink_face_ = MakeInkFace())) return nullptr;
-      found = ink_.emplace(glyph, RenderInkGlyph(ink_face_.get(), glyph)).first;
+      found = ink_.emplace(glyph, RenderInkGlyph(ink_face_->face.get(), glyph)).first;
     }
     return found->second ? &*found->second : nullptr;
   }
@@ -170,17 +170,14 @@ class AdvanceTable {
   // TrueType face runs its font's size program again whenever a glyph is loaded for another
   // target than the one before, and the advances are loaded for the normal target, the ink for
   // the monochrome one: on one face the two would take turns, each turn a run of that program.
-  FtFaceHandle MakeInkFace() const {
-    FT_Face face = nullptr;
-    if (!ink_stream_) ink_stream_ = MakeFontStream(owner_->stream->file);
-    if (OpenStreamFace(owner_->library.get(), *ink_stream_, owner_->face->face_index, &face) != 0) {
+  std::unique_ptr<FaceOwner> MakeInkFace() const {
+    std::unique_ptr<FaceOwner> ink =
+        LoadFace(FontFile{owner_->path, static_cast<int>(owner_->face->face_index)});
+    if (!ink || FT_Set_Pixel_Sizes(ink->face.get(), static_cast<FT_UInt>(x_ppem_),
+                                   static_cast<FT_UInt>(em_)) != 0) {
       return nullptr;
     }
-    FtFaceHandle handle(face);
-    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(x_ppem_), static_cast<FT_UInt>(em_)) != 0) {
-      return nullptr;
-    }
-    return handle;
+    return ink;
   }
 
   // HarfBuzz's font over the face's bytes at this size, its advances this table's (in 26.6).
@@ -219,8 +216,7 @@ class AdvanceTable {
   mutable std::mutex mutex_;
   mutable std::unordered_map<FT_UInt, int> advances_;
   mutable std::unordered_map<FT_UInt, std::optional<InkGlyph>> ink_;
-  mutable std::unique_ptr<FontStream> ink_stream_;  // the ink face's, so it goes first
-  mutable FtFaceHandle ink_face_;                   // made on first use (MakeInkFace)
+  mutable std::unique_ptr<FaceOwner> ink_face_;  // made on first use (MakeInkFace)
   // The whole font file for HarfBuzz, read when the shaper is made, which reads it; so it goes
   // before the shaper.
   mutable std::shared_ptr<const std::string> bytes_;

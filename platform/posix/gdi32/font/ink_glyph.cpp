@@ -3,26 +3,18 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
+
+#include "platform/posix/faxdrv/first_pixel.h"
 
 namespace plat::posix {
 namespace {
 
-constexpr bool kFirstPixelLow = std::endian::native == std::endian::little;
-
-constexpr unsigned char ReverseBits(unsigned char byte) {
-  unsigned char reversed = 0;
-  for (int i = 0; i < 8; ++i) {
-    if ((byte & (1u << i)) != 0) reversed = static_cast<unsigned char>(reversed | (0x80u >> i));
-  }
-  return reversed;
-}
-static_assert(ReverseBits(0x01) == 0x80 && ReverseBits(0xC4) == 0x23);
-
 // A page byte's pixels, the first in the top bit, as the page holds them.
-unsigned char PageOrder(unsigned char byte) { return kFirstPixelLow ? ReverseBits(byte) : byte; }
+unsigned char PageOrder(unsigned char byte) {
+  return kA1FirstPixel == FirstPixel::kLowBit ? ReverseBits(byte) : byte;
+}
 
 // Eight pixels of a glyph row from column `start` on (which may lie left or right of the row:
 // paper there), the first in the top bit.
